@@ -1,0 +1,45 @@
+// @file What the run time needs of a backend: a screen, a clock, input, presenting, a beep.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/canvas.h"
+#include "platform/keys.h"
+
+namespace platform {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Size of the screen the game sees, in pixels (already divided by any display scale).
+  virtual int screenWidth() const = 0;
+  virtual int screenHeight() const = 0;
+  // Monotonic clock in milliseconds.
+  virtual std::int64_t nowMs() = 0;
+  // Waits up to timeoutMs (forever when negative) for the next event; false on timeout.
+  virtual bool waitEvent(Event& out, std::int64_t timeoutMs) = 0;
+  // Shows frame (screen-sized); only the dirty rectangle changed since the last call.
+  virtual void present(const Canvas& frame, Rect dirty) = 0;
+  // A short alert tone, asynchronous; silent when there is no audio.
+  virtual void beep() = 0;
+  // Seed for Randomize.
+  virtual std::uint64_t randomSeed() = 0;
+  // A scripted answer to an input box, if the backend has one (tests); otherwise the run time
+  // shows its own dialog.
+  virtual std::optional<std::string> scriptedAnswer(const std::string& prompt,
+                                                    const std::string& title) {
+    (void)prompt;
+    (void)title;
+    return std::nullopt;
+  }
+  // Window caption and icon of the front form.
+  virtual void setCaption(const std::string& caption, const Picture* icon) {
+    (void)caption;
+    (void)icon;
+  }
+};
+
+}  // namespace platform

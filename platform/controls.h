@@ -1,0 +1,201 @@
+// @file Controls of a form: picture box, image, label, shape and timer.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/canvas.h"
+#include "platform/design.h"
+#include "platform/text.h"
+
+namespace platform {
+
+class Form;
+class PictureBox;
+
+// Mouse event arguments: the button mask, the shift state and the position in twips
+// relative to the control that receives the event.
+struct MouseArgs {
+  int button = 0;
+  int shift = 0;
+  double x = 0, y = 0;
+};
+
+using MouseHandler = std::function<void(const MouseArgs&)>;
+using KeyHandler = std::function<void(int keyCode, int shift)>;
+
+// Common part of every control: name, place, visibility and mouse events.
+class Control {
+ public:
+  Control(Form& form, PictureBox* container, const ControlDesign& design);
+  virtual ~Control() = default;
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  ControlKind kind() const { return kind_; }
+  const std::string& name() const { return name_; }
+  int index() const { return index_; }
+  Form& form() const { return form_; }
+  PictureBox* container() const { return container_; }
+
+  double left() const { return left_; }
+  double top() const { return top_; }
+  double width() const { return width_; }
+  double height() const { return height_; }
+  // Moves and sizes the control in twips; the two-argument form keeps the size.
+  virtual void move(double left, double top, double width, double height);
+  void move(double left, double top) { move(left, top, width_, height_); }
+
+  bool visible() const { return visible_; }
+  void setVisible(bool visible);
+
+  // Place in pixels relative to the container (the form's client area or the picture box).
+  Rect pixelRect() const;
+  // Place in pixels on the form.
+  Rect formPixelRect() const;
+
+  // Whether the mouse over this control reaches it (images without a picture do).
+  virtual bool receivesMouse() const { return true; }
+  // Draws the control onto the form's frame; origin is the container's top-left in pixels.
+  virtual void paint(Canvas& frame, int originX, int originY, Rect clip) const = 0;
+
+  std::function<void()> onClick;
+  MouseHandler onMouseMove;
+  MouseHandler onMouseDown;
+  MouseHandler onMouseUp;
+
+ protected:
+  void invalidate() const;  // marks the control's area for repainting
+
+ private:
+  Form& form_;
+  PictureBox* container_;
+  ControlKind kind_;
+  std::string name_;
+  int index_;
+  double left_, top_, width_, height_;
+  bool visible_;
+};
+
+class Image : public Control {
+ public:
+  Image(Form& form, PictureBox* container, const ControlDesign& design);
+  const Picture* picture() const { return picture_; }
+  void setPicture(const Picture* picture);
+  const std::string& tag() const { return tag_; }
+  void paint(Canvas& frame, int originX, int originY, Rect clip) const override;
+
+ private:
+  const Picture* picture_;
+  std::string tag_;
+};
+
+// A fixed-size transparent label; text wraps at spaces within the width, the pair
+// line feed + carriage return (10, 13) is one line break, and only whole lines that fit show.
+class Label : public Control {
+ public:
+  Label(Form& form, PictureBox* container, const ControlDesign& design);
+  const std::string& caption() const { return caption_; }
+  void setCaption(std::string caption);
+  ColorRef foreColor() const { return foreColor_; }
+  const FontSpec& font() const { return font_; }
+  Alignment alignment() const { return alignment_; }
+  // The lines the label shows, after wrapping and cutting to its height.
+  std::vector<std::string> visibleLines() const;
+  void paint(Canvas& frame, int originX, int originY, Rect clip) const override;
+
+ private:
+  std::string caption_;
+  ColorRef foreColor_;
+  FontSpec font_;
+  Alignment alignment_;
+};
+
+// An outline rectangle; its line of borderWidth pixels is centred on the edge.
+class Shape : public Control {
+ public:
+  Shape(Form& form, PictureBox* container, const ControlDesign& design);
+  ColorRef borderColor() const { return borderColor_; }
+  void setBorderColor(ColorRef color);
+  int borderWidth() const { return borderWidth_; }
+  bool receivesMouse() const override { return false; }
+  void paint(Canvas& frame, int originX, int originY, Rect clip) const override;
+
+ private:
+  ColorRef borderColor_;
+  int borderWidth_;
+};
+
+// Raster operations PaintPicture accepts.
+inline constexpr unsigned kSrcPaint = 0x00EE0086u;
+
+// A picture box: a drawing surface over a background picture, holding child controls.
+// Drawing coordinates are twips (single precision, may be fractional).
+class PictureBox : public Control {
+ public:
+  PictureBox(Form& form, PictureBox* container, const ControlDesign& design);
+
+  // Children, front first.
+  const std::vector<std::unique_ptr<Control>>& children() const { return children_; }
+  void addChild(std::unique_ptr<Control> child) { children_.push_back(std::move(child)); }
+
+  // Erases all drawing and text, leaving the background picture (or the back colour).
+  void Cls();
+  // Paints a picture at its own size with its top-left at (x, y); only SRCPAINT is supported.
+  void PaintPicture(const Picture& picture, double x, double y, unsigned rasterOp = kSrcPaint);
+  // A one-pixel outline circle around (x, y).
+  void Circle(double x, double y, double radius, ColorRef color);
+  // Prints one text at (CurrentX, CurrentY) and moves the print position to the next line.
+  void Print(std::string_view text);
+  // Prints a number with one blank before it and one after it.
+  void PrintNumber(double value);
+
+  double CurrentX = 0;
+  double CurrentY = 0;
+  ColorRef ForeColor;
+  ColorRef BackColor;
+  bool FontTransparent;
+  FontSpec Font;
+
+  const Canvas& surface() const { return surface_; }
+  void paint(Canvas& frame, int originX, int originY, Rect clip) const override;
+
+  KeyHandler onKeyDown;
+  KeyHandler onKeyUp;
+
+ private:
+  void resizeSurface();
+  void markDrawn(Rect pixels);
+
+  const Picture* background_;
+  Canvas surface_;
+  std::vector<std::unique_ptr<Control>> children_;
+};
+
+// Fires onTimer every interval ms while enabled, from the event loop, never nested.
+class Timer {
+ public:
+  Timer(Form& form, const ControlDesign& design);
+  const std::string& name() const { return name_; }
+  int interval() const { return interval_; }
+  void setInterval(int ms);
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  long long nextDue() const { return nextDue_; }  // backend clock, ms; valid while enabled
+
+  std::function<void()> onTimer;
+
+ private:
+  friend class Runtime;
+  void schedule();
+  Form& form_;
+  std::string name_;
+  int interval_;
+  bool enabled_;
+  long long nextDue_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+// @file Number conversions of the run time, by the regional number settings.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Largest whole number not above v.
+double Int(double v);
+// Nearest whole number, ties to even; nullopt when the result does not fit.
+std::optional<std::int16_t> toInt16(double v);
+std::optional<std::int32_t> toInt32(double v);
+
+// The decimal separator of the user's regional settings (LC_NUMERIC of the environment).
+char decimalSeparator();
+// Overrides the decimal separator (tests); '\0' goes back to the environment's.
+void setDecimalSeparator(char separator);
+
+// General number format: up to 15 significant digits, no trailing zeros, no thousands
+// separator, the regional decimal separator ("3,6" or "3.6"; 1e16 as "1E+16").
+std::string numberToText(double v);
+// Text read as a number by the same rules: surrounding blanks and leading zeros are fine, a sign
+// is allowed; nullopt for text that is no number (the empty text included).
+std::optional<double> textToNumber(std::string_view text);
+
+}  // namespace platform

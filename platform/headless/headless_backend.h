@@ -1,0 +1,72 @@
+// @file A backend without a window: virtual screen, virtual clock, scripted input, beep counter.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace platform {
+
+class HeadlessBackend : public Backend {
+ public:
+  explicit HeadlessBackend(int screenWidth = 800, int screenHeight = 600);
+
+  void setScreenSize(int width, int height);
+  int screenWidth() const override { return width_; }
+  int screenHeight() const override { return height_; }
+
+  // The clock moves only when the loop waits with nothing queued, or by stall().
+  std::int64_t nowMs() override { return now_; }
+  bool waitEvent(Event& out, std::int64_t timeoutMs) override;
+  void present(const Canvas& frame, Rect dirty) override;
+  void beep() override { ++beeps_; }
+  std::uint64_t randomSeed() override { return seed_; }
+  std::optional<std::string> scriptedAnswer(const std::string& prompt,
+                                            const std::string& title) override;
+
+  // Time that passes without the loop running (a stalled process).
+  void stall(std::int64_t ms) { now_ += ms; }
+  void setSeed(std::uint64_t seed) { seed_ = seed; }
+
+  // Input, queued for the loop; coordinates in screen pixels.
+  void keyDown(int key, bool repeat = false);
+  void keyUp(int key);
+  void typeText(const std::string& utf8);
+  void mouseMove(int x, int y);
+  void mouseDown(int x, int y, int button = 1);
+  void mouseUp(int x, int y, int button = 1);
+  void click(int x, int y, int button = 1);  // down and up
+  void focusLost();
+  void quit();
+  bool idle() const { return queue_.empty(); }
+
+  // Input box: answers given in order; with none left the box is cancelled ("").
+  void queueAnswer(std::string answer) { answers_.push_back(std::move(answer)); }
+  const std::vector<std::pair<std::string, std::string>>& prompts() const { return prompts_; }
+
+  int beeps() const { return beeps_; }
+  int presents() const { return presents_; }
+  Rect lastDirty() const { return lastDirty_; }
+  // The screen as last presented.
+  const Canvas& screen() const { return screen_; }
+
+ private:
+  void push(Event e);
+
+  int width_, height_;
+  std::int64_t now_ = 0;
+  std::uint64_t seed_ = 12345;
+  std::deque<Event> queue_;
+  std::deque<std::string> answers_;
+  std::vector<std::pair<std::string, std::string>> prompts_;
+  int beeps_ = 0;
+  int presents_ = 0;
+  Rect lastDirty_;
+  Canvas screen_;
+};
+
+}  // namespace platform

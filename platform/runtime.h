@@ -1,0 +1,90 @@
+// @file The run time: forms on one screen, the event loop, timers, and the global services
+// (screen size, random numbers, beep, input box, end).
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/canvas.h"
+#include "platform/form.h"
+
+namespace platform {
+
+class Runtime {
+ public:
+  explicit Runtime(Backend& backend);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  Backend& backend() const { return backend_; }
+
+  // Screen.Width and Screen.Height, in twips.
+  double ScreenWidth() const;
+  double ScreenHeight() const;
+
+  // Uniform in [0, 1), single precision.
+  float Rnd();
+  // Reseeds Rnd from the backend (the clock in the real window, a fixed seed in tests).
+  void Randomize();
+  // Reseeds Rnd with a given seed (tests, benchmarks).
+  void seedRnd(std::uint64_t seed);
+
+  // Asynchronous alert tone.
+  void Beep();
+  // A modal prompt in the game's window: returns the typed text, or "" on Cancel.
+  std::string InputBox(const std::string& prompt, const std::string& title);
+  // Ends the program: the event loop returns at once.
+  void End();
+  bool ended() const { return ended_; }
+
+  // Runs the event loop until End (or a Quit event). Returns the exit code (0).
+  int run();
+  // Runs the event loop for ms of the backend's clock (tests drive the headless clock so).
+  void runFor(std::int64_t ms);
+  // Handles every queued event and due timer now, without waiting.
+  void pump();
+
+  // Composes the screen from the visible forms (front form on top).
+  const Canvas& frame();
+  // Composes only one form over its background, at screen size (tests, screenshots).
+  Canvas render(const Form& form) const;
+
+  // Bookkeeping for forms and controls.
+  void attach(Form* form);
+  void detach(Form* form);
+  void bringToFront(Form* form);
+  void invalidate(Rect screenPixels);
+  void invalidateAll();
+  void retire(std::unique_ptr<Control> control);  // freed once the current handler returns
+  void retire(std::unique_ptr<Timer> timer);
+  void timerChanged();
+
+ private:
+  struct DispatchScope;
+  void dispatch(const Event& e);
+  void fireDueTimers();
+  std::int64_t nextTimerDue() const;  // -1 when no timer is enabled
+  void presentIfDirty();
+  void releaseHeldKeys();
+  Form* frontForm() const;
+
+  Backend& backend_;
+  std::vector<Form*> forms_;  // back to front
+  std::mt19937 rng_;
+  bool ended_ = false;
+  int dispatchDepth_ = 0;
+  bool inModal_ = false;
+  Canvas frame_;
+  Rect dirty_;
+  std::set<int> heldKeys_;
+  Control* pressed_ = nullptr;  // control that got the last mouse down, for Click
+  std::vector<std::unique_ptr<Control>> retiredControls_;
+  std::vector<std::unique_ptr<Timer>> retiredTimers_;
+};
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+// @file The real window: SDL2 video presented through the window surface, SDL audio for the beep.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/backend.h"
+
+namespace platform {
+
+class SdlBackend : public Backend {
+ public:
+  // Opens one borderless window filling the screen. Throws std::runtime_error with a message
+  // for people when there is no display.
+  SdlBackend();
+  ~SdlBackend() override;
+
+  int screenWidth() const override;
+  int screenHeight() const override;
+  std::int64_t nowMs() override;
+  bool waitEvent(Event& out, std::int64_t timeoutMs) override;
+  void present(const Canvas& frame, Rect dirty) override;
+  void beep() override;
+  std::uint64_t randomSeed() override;
+  void setCaption(const std::string& caption, const Picture* icon) override;
+
+  int scale() const;  // whole-number display scale for big screens (1 on ordinary ones)
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform
