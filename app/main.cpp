@@ -1,0 +1,26 @@
+// @file Starts Voltaris: the menu screen on the real window.
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "game/game_screen.h"
+#include "game/module1.h"
+#include "menu/menu_screen.h"
+#include "platform/runtime.h"
+#include "platform/sdl/sdl_backend.h"
+
+int main() {
+  std::unique_ptr<platform::SdlBackend> backend;
+  try {
+    backend = std::make_unique<platform::SdlBackend>();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "voltaris: %s\n", e.what());
+    return 1;
+  }
+  platform::Runtime runtime(*backend);
+  game::Module1 state;
+  game::GameScreen game(runtime, state);
+  menu::MenuScreen menu(runtime, state, game);
+  menu.form().Show();
+  return runtime.run();
+}

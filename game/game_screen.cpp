@@ -1,0 +1,419 @@
+// @file The game screen's behaviour: start, tick and steering, placement, step, drawing, end.
+#include "game/game_screen.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "platform/convert.h"
+#include "platform/keys.h"
+#include "screens/designs.h"
+#include "screens/texts.h"
+
+namespace game {
+
+using platform::toInt16;
+using platform::toInt32;
+namespace key = platform::key;
+
+namespace {
+
+// The ranges a battery's or a zone's corner is drawn from keep it off the right edge and the
+// status panels at the bottom of the field.
+constexpr int kPlacementRight = 11250;
+constexpr int kPlacementBottom = 6750;
+constexpr double kFieldWidth = screens::kAreaWidth;
+constexpr double kFieldHeight = screens::kAreaHeight;
+
+// Frame geometry around the field, twips.
+constexpr double kFrameGap = 150;
+constexpr double kFramePixel = 15;
+constexpr double kRingOffset = 140;  // each ring i lies 140 + 45 i further out than Shape1
+constexpr double kRingStep = 45;
+constexpr double kRingGrow = 275;
+constexpr double kRingGrowStep = 90;
+
+}  // namespace
+
+GameScreen::GameScreen(platform::Runtime& runtime, Module1& state)
+    : rt_(runtime), m_(state), form_(runtime, screens::form2Design()) {
+  form_.onLoad = [this] {
+    bindControls();
+    Form_Load();
+  };
+}
+
+void GameScreen::bindControls() {
+  Timer1 = &form_.timer("Timer1");
+  Picture1 = &form_.pictureBox("Picture1");
+  imgBum = &form_.image("imgBum");
+  Shape2 = &form_.shape("Shape2");
+  imgMinus = &form_.image("imgMinus");
+  Label5 = &form_.label("Label5");
+  for (int i = 0; i < screens::kBatteryPictures; ++i) imgb[i] = &form_.image("imgb", i);
+  Image2 = &form_.image("Image2");
+  Image1 = &form_.image("Image1");
+  for (int i = 1; i <= 8; ++i) shp[i] = &form_.shape("shp", i);
+  Shape1 = &form_.shape("Shape1");
+  Label1 = &form_.label("Label1");
+  Label2 = &form_.label("Label2");
+  Label3 = &form_.label("Label3");
+  Label4 = &form_.label("Label4");
+  Label6 = &form_.label("Label6");
+  Label7 = &form_.label("Label7");
+  Label8 = &form_.label("Label8");
+  imgend = &form_.image("imgend");
+
+  Timer1->onTimer = [this] { Timer1_Timer(); };
+  Picture1->onKeyDown = [this](int k, int s) { Picture1_KeyDown(k, s); };
+  Picture1->onKeyUp = [this](int k, int s) { Picture1_KeyUp(k, s); };
+  imgend->onClick = [this] { imgend_Click(); };
+}
+
+// ---------------------------------------------------------------------------------------------
+// Game start
+
+void GameScreen::Form_Load() {
+  form_.WindowState = platform::kWindowMaximized;
+  Picture1->move((rt_.ScreenWidth() - kFieldWidth) / 2, (rt_.ScreenHeight() - kFieldHeight) / 2,
+                 kFieldWidth, kFieldHeight);
+  // Only a screen wider than the field gets the frame; the height is not looked at.
+  if (rt_.ScreenWidth() > kFieldWidth) {
+    Shape1->move(Picture1->left() - kFramePixel - kFrameGap,
+                 Picture1->top() - kFramePixel - kFrameGap,
+                 Picture1->width() + 2 * kFramePixel + 2 * kFrameGap,
+                 Picture1->height() + 2 * kFramePixel + 2 * kFrameGap);
+    for (int i = 1; i <= 8; ++i) {
+      shp[i]->move(Shape1->left() - kRingOffset - kRingStep * i,
+                   Shape1->top() - kRingOffset - kRingStep * i,
+                   Shape1->width() + kRingGrow + kRingGrowStep * i,
+                   Shape1->height() + kRingGrow + kRingGrowStep * i);
+    }
+  }
+  Label5->move(Picture1->left(), Picture1->top() - 250);
+
+  m_.piValue = 3.14159265358979;
+  rt_.Randomize();
+
+  m_.snakeLength = 2;
+  m_.headX = 5000;
+  m_.headY = 5000;
+  m_.batteryKinds = 16;
+  m_.stepLength = 300;
+  m_.headSize = 615;
+  m_.batterySize = 750;
+  // No zone of this game exists yet: the first battery keeps clear of none, not of the zones an
+  // earlier game left in the table.
+  m_.zoneCount = 0;
+  tappedTurn_ = 0;
+
+  NewBattery();
+
+  m_.zoneCount = 1;
+  NewZone();
+
+  m_.heading = 0;
+  m_.zoneRadius = 600;
+  m_.turnKey = 0;
+  m_.turnStep = 30;
+  m_.firstStep = true;
+  m_.voltage = 0;
+  m_.gameOver = false;
+
+  Advance(m_.headX, m_.headY);
+
+  namespace names = texts::settings;
+  if (m_.difficulty == names::kEasiest) {
+    Timer1->setInterval(kIntervalEasiest);
+  } else if (m_.difficulty == names::kEasy) {
+    Timer1->setInterval(kIntervalEasy);
+  } else if (m_.difficulty == names::kNormal) {
+    Timer1->setInterval(kIntervalNormal);
+  } else if (m_.difficulty == names::kHard) {
+    Timer1->setInterval(kIntervalHard);
+  }
+  Timer1->setEnabled(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tick and steering
+
+void GameScreen::Timer1_Timer() {
+  const int turn = m_.turnKey != 0 ? m_.turnKey : tappedTurn_;
+  tappedTurn_ = 0;
+  if (turn == 1) {
+    m_.heading = static_cast<std::int16_t>(m_.heading == 360 ? m_.turnStep
+                                                             : m_.heading + m_.turnStep);
+  } else if (turn == 2) {
+    m_.heading = static_cast<std::int16_t>(m_.heading == 0 ? 360 - m_.turnStep
+                                                           : m_.heading - m_.turnStep);
+  }
+
+  const double a = m_.heading * m_.piValue / 180;
+  m_.headX = toInt32(m_.headX + std::cos(a) * m_.stepLength).value_or(m_.headX);
+  m_.headY = toInt32(m_.headY - std::sin(a) * m_.stepLength).value_or(m_.headY);
+
+  const double centreX = m_.headX + m_.headSize / 2.0;
+  const double centreY = m_.headY + m_.headSize / 2.0;
+  if (m_.batteryX <= centreX && centreX <= m_.batteryX + m_.batterySize &&
+      m_.batteryY <= centreY && centreY <= m_.batteryY + m_.batterySize) {
+    if (m_.soundMode == texts::settings::kBeeping) rt_.Beep();
+    if (m_.batteryKind >= 0 && m_.batteryKind < screens::kBatteryPictures) {
+      if (auto volts = tagVolts(imgb[m_.batteryKind]->tag())) m_.voltage += *volts;
+    }
+    // The zone table holds 101 zones; past that the game goes on without new ones.
+    if (m_.snakeLength % 5 == 0 && m_.zoneCount < kZoneEntries) {
+      m_.zoneCount = static_cast<std::int16_t>(m_.zoneCount + 1);
+      NewZone();
+    }
+    NewBattery();
+  }
+
+  Advance(m_.headX, m_.headY);
+}
+
+void GameScreen::Picture1_KeyDown(int keyCode, int /*shift*/) {
+  int turn = 0;
+  switch (keyCode) {
+    case key::Left:
+    case key::Up:
+      turn = 1;
+      break;
+    case key::Right:
+    case key::Down:
+      turn = 2;
+      break;
+    case key::Escape:
+      imgend_Click();
+      return;
+    case key::Enter:
+      if (m_.gameOver) imgend_Click();
+      return;
+    default:
+      return;
+  }
+  // Only a fresh press is remembered as a tap; a held key's repeats change nothing.
+  if (m_.turnKey != turn) tappedTurn_ = turn;
+  m_.turnKey = turn;
+}
+
+void GameScreen::Picture1_KeyUp(int keyCode, int /*shift*/) {
+  // Releasing a key of the other direction leaves the pending turn alone.
+  if ((keyCode == key::Left || keyCode == key::Up) && m_.turnKey == 1) m_.turnKey = 0;
+  if ((keyCode == key::Right || keyCode == key::Down) && m_.turnKey == 2) m_.turnKey = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Placement
+
+Position GameScreen::place(const std::vector<Obstacle>& obstacles, const Position& limits) {
+  Position p{0, 0};
+  for (int draw = 0; draw < kRandomDraws; ++draw) {
+    p.x = static_cast<int>(platform::Int(rt_.Rnd() * static_cast<double>(limits.x)));
+    p.y = static_cast<int>(platform::Int(rt_.Rnd() * static_cast<double>(limits.y)));
+    if (std::none_of(obstacles.begin(), obstacles.end(),
+                     [&](const Obstacle& o) { return tooClose(p.x, p.y, o); })) {
+      return p;
+    }
+  }
+  // A crowded field: rather than draw forever, take the first free place, or the last draw.
+  return findFreePosition(obstacles, limits.x, limits.y).value_or(p);
+}
+
+std::vector<Obstacle> GameScreen::batteryObstacles() const {
+  std::vector<Obstacle> obstacles;
+  const int segments = std::clamp(m_.snakeLength, 0, kMaxSegments);
+  for (int i = 1; i <= segments; ++i) {
+    obstacles.push_back({m_.segX[i], m_.segY[i], m_.stepLength, m_.batterySize});
+  }
+  const int zones = std::clamp<int>(m_.zoneCount, 0, kZoneEntries);
+  for (int i = 0; i < zones; ++i) {
+    obstacles.push_back({m_.zoneX[i], m_.zoneY[i], 2 * m_.headSize, 2 * m_.batterySize});
+  }
+  return obstacles;
+}
+
+void GameScreen::NewBattery() {
+  const Position limits{kPlacementRight - m_.batterySize, kPlacementBottom - m_.batterySize};
+  const Position p = place(batteryObstacles(), limits);
+  m_.batteryX = p.x;
+  m_.batteryY = p.y;
+  m_.batteryKind = static_cast<std::int16_t>(platform::Int(rt_.Rnd() * m_.batteryKinds));
+  // The body table holds 999 segments; a full body keeps its length, the voltage still counts.
+  if (m_.snakeLength < kMaxSegments) ++m_.snakeLength;
+}
+
+std::vector<Obstacle> GameScreen::zoneObstacles() const {
+  const int zoneSide = 2 * m_.headSize;
+  std::vector<Obstacle> obstacles;
+  obstacles.push_back({m_.batteryX, m_.batteryY, 2 * m_.batterySize, zoneSide});
+  obstacles.push_back({m_.headX, m_.headY, zoneSide, zoneSide});
+  const int segments = std::clamp(m_.snakeLength, 0, kMaxSegments);
+  for (int j = 1; j <= segments; ++j) {
+    obstacles.push_back({m_.segX[j], m_.segY[j], 2 * m_.stepLength, zoneSide});
+  }
+  return obstacles;
+}
+
+void GameScreen::NewZone() {
+  const int k = m_.zoneCount - 1;
+  if (k < 0 || k >= kZoneEntries) return;
+  // Zones draw from the battery's range: they stay off the status panels too.
+  const Position limits{kPlacementRight - m_.batterySize, kPlacementBottom - m_.batterySize};
+  const Position p = place(zoneObstacles(), limits);
+  m_.zoneX[k] = toInt16(p.x).value_or(m_.zoneX[k]);
+  m_.zoneY[k] = toInt16(p.y).value_or(m_.zoneY[k]);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Step resolution and drawing
+
+void GameScreen::Advance(std::int32_t x, std::int32_t y) {
+  // Field edges: a head square that touches an edge is still inside.
+  if (x < 0 || y < 0 || x + m_.headSize > kFieldWidth || y + m_.headSize > kFieldHeight) {
+    EndGame();
+    return;
+  }
+  // The two status panels in the lower corners, as two steps of a wall.
+  if (y > 7720 && (x < 3000 || x > 9000)) {
+    EndGame();
+    return;
+  }
+  if (y > 8320 && (x < 3340 || x > 8540)) {
+    EndGame();
+    return;
+  }
+  const double half = m_.headSize / 2.0;
+  const int zones = std::clamp<int>(m_.zoneCount, 0, kZoneEntries);
+  for (int i = 0; i < zones; ++i) {
+    if (m_.zoneX[i] < x + half && x + half < m_.zoneX[i] + m_.headSize && m_.zoneY[i] < y + half &&
+        y + half < m_.zoneY[i] + m_.headSize) {
+      EndGame();
+      return;
+    }
+  }
+
+  // D1: a clean field and the head.
+  Picture1->Cls();
+  Picture1->PaintPicture(*Image1->picture(), x, y);
+
+  const int segments = std::clamp(m_.snakeLength, 0, kMaxSegments);
+  const double theta = (m_.heading - 180) * m_.piValue / 180;
+  const double r = m_.headSize / 2.0 + m_.stepLength / 2.0;
+  const double stepX = std::cos(theta), stepY = std::sin(theta);
+  auto paintSegment = [&](int k) { Picture1->PaintPicture(*Image2->picture(), m_.segX[k], m_.segY[k]); };
+  auto placeFirstSegment = [&] {
+    m_.segX[1] = toInt32(x + half + r * stepX - m_.stepLength / 2.0).value_or(m_.segX[1]);
+    m_.segY[1] = toInt32(y + half - r * stepY - m_.stepLength / 2.0).value_or(m_.segY[1]);
+  };
+
+  if (m_.firstStep) {
+    // The first step lays the body out straight behind the head.
+    placeFirstSegment();
+    for (int k = 2; k <= segments; ++k) {
+      m_.segX[k] = toInt32(m_.segX[k - 1] + m_.stepLength * stepX).value_or(m_.segX[k]);
+      m_.segY[k] = toInt32(m_.segY[k - 1] - m_.stepLength * stepY).value_or(m_.segY[k]);
+      paintSegment(k);
+    }
+  } else {
+    // From the tail down, so every segment takes its predecessor's old place.
+    for (int k = segments; k >= 2; --k) {
+      m_.segX[k] = m_.segX[k - 1];
+      m_.segY[k] = m_.segY[k - 1];
+      paintSegment(k);
+    }
+  }
+  m_.firstStep = false;
+
+  placeFirstSegment();
+  if (segments >= 1) paintSegment(1);
+
+  // D3: the zones with their pulsing rings.
+  for (int i = 0; i < zones; ++i) {
+    Picture1->PaintPicture(*imgMinus->picture(), m_.zoneX[i], m_.zoneY[i]);
+    Picture1->Circle(m_.zoneX[i] + half, m_.zoneY[i] + half, half + m_.zoneRadius,
+                     Shape2->borderColor());
+  }
+  m_.zoneRadius = static_cast<std::int16_t>(m_.zoneRadius == 100 ? 600 : m_.zoneRadius - 100);
+
+  // D4: the battery.
+  if (m_.batteryKind >= 0 && m_.batteryKind < screens::kBatteryPictures) {
+    Picture1->PaintPicture(*imgb[m_.batteryKind]->picture(), m_.batteryX, m_.batteryY);
+  }
+
+  // D5: the status panels. The length is printed twice, a pixel apart, for a raised look.
+  // From 1000 segments on no length is printed.
+  const std::string length = lengthText(m_.snakeLength);
+  printAt(*Label2, length, true);
+  printAt(*Label1, length, false);
+  printAt(*Label3, texts::game::kLengthWord, false);
+  std::string volts(texts::game::kVoltagePrefix);
+  volts += platform::numberToText(m_.voltage);
+  volts += texts::game::kVoltageSuffix;
+  printAt(*Label4, volts, false);
+
+  // Tail test, segment 1 excluded. Every segment whose centre lies in the head's square ends
+  // the game once more, so two such segments give two end calls (and two beeps).
+  for (int k = 2; k <= segments; ++k) {
+    const double cx = m_.segX[k] + m_.stepLength / 2.0;
+    const double cy = m_.segY[k] + m_.stepLength / 2.0;
+    if (m_.headX <= cx && cx <= m_.headX + m_.headSize && m_.headY <= cy &&
+        cy <= m_.headY + m_.headSize) {
+      EndGame();
+    }
+  }
+}
+
+void GameScreen::printAt(const platform::Label& style, std::string_view text, bool copyFontName) {
+  if (copyFontName) Picture1->Font.name = style.font().name;
+  Picture1->Font.sizePoints = style.font().sizePoints;
+  Picture1->ForeColor = style.foreColor();
+  Picture1->CurrentX = style.left();
+  Picture1->CurrentY = style.top();
+  if (!text.empty()) Picture1->Print(text);
+}
+
+std::string GameScreen::lengthText(std::int32_t length) {
+  if (length >= 1 && length <= 9) return "00" + std::to_string(length);
+  if (length >= 10 && length <= 99) return "0" + std::to_string(length);
+  // Printed as a number: one blank before it, one after.
+  if (length >= 100 && length <= 999) return " " + std::to_string(length) + " ";
+  return {};
+}
+
+std::optional<double> GameScreen::tagVolts(const std::string& tag) {
+  std::string text = tag;
+  std::replace(text.begin(), text.end(), ',', '.');
+  double value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Game over and return
+
+void GameScreen::EndGame() {
+  Timer1->setEnabled(false);
+  Picture1->PaintPicture(*imgBum->picture(), m_.headX, m_.headY);
+  Picture1->FontTransparent = false;
+  printAt(*Label6, texts::game::kGameOver, true);
+  std::string summary(texts::game::kSummaryStart);
+  summary += std::to_string(m_.snakeLength);
+  summary += texts::game::kSummaryMiddle;
+  summary += platform::numberToText(m_.voltage);
+  summary += texts::game::kSummaryEnd;
+  printAt(*Label7, summary, false);
+  printAt(*Label8, texts::game::kContinue, false);
+  Picture1->FontTransparent = true;
+  if (m_.soundMode == texts::settings::kBeeping) rt_.Beep();
+  m_.gameOver = true;
+}
+
+void GameScreen::imgend_Click() {
+  form_.Unload();
+  if (menu_) menu_->Show();
+}
+
+}  // namespace game

@@ -1,0 +1,86 @@
+// @file The game screen: its load handler, tick, keys, placement, step and end of the game.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/module1.h"
+#include "game/placement.h"
+#include "platform/form.h"
+#include "platform/runtime.h"
+#include "screens/catalogue.h"
+
+namespace game {
+
+// Tick intervals by difficulty, ms; any other difficulty text keeps the timer's design 100 ms.
+inline constexpr int kIntervalEasiest = 300;
+inline constexpr int kIntervalEasy = 200;
+inline constexpr int kIntervalNormal = 100;
+inline constexpr int kIntervalHard = 70;
+
+// Random draws a placement tries before it searches the field systematically.
+inline constexpr int kRandomDraws = 10000;
+
+class GameScreen {
+ public:
+  GameScreen(platform::Runtime& runtime, Module1& state);
+
+  platform::Form& form() { return form_; }
+  // The menu screen that comes back when the player leaves the game.
+  void setMenu(platform::Form* menu) { menu_ = menu; }
+
+  // Handlers and procedures, in the order the game runs them.
+  void Form_Load();
+  void Timer1_Timer();
+  void Picture1_KeyDown(int keyCode, int shift);
+  void Picture1_KeyUp(int keyCode, int shift);
+  void NewBattery();
+  void NewZone();
+  void Advance(std::int32_t x, std::int32_t y);
+  void EndGame();
+  void imgend_Click();
+
+  // The length as the status panel shows it ("003", "042", " 100 "; nothing from 1000 on).
+  static std::string lengthText(std::int32_t length);
+  // A battery's volts from its tag, written with a decimal comma whatever the locale.
+  static std::optional<double> tagVolts(const std::string& tag);
+
+ private:
+  void bindControls();
+  std::vector<Obstacle> batteryObstacles() const;
+  std::vector<Obstacle> zoneObstacles() const;
+  Position place(const std::vector<Obstacle>& obstacles, const Position& limits);
+  void printAt(const platform::Label& style, std::string_view text, bool copyFontName);
+
+  platform::Runtime& rt_;
+  Module1& m_;
+  platform::Form form_;
+  platform::Form* menu_ = nullptr;
+  // A turn key pressed since the last tick; a tap released before the tick still turns once.
+  int tappedTurn_ = 0;
+
+  // Controls of the loaded screen.
+  platform::Timer* Timer1 = nullptr;
+  platform::PictureBox* Picture1 = nullptr;
+  platform::Image* imgBum = nullptr;
+  platform::Shape* Shape2 = nullptr;
+  platform::Image* imgMinus = nullptr;
+  platform::Label* Label5 = nullptr;
+  std::array<platform::Image*, screens::kBatteryPictures> imgb{};
+  platform::Image* Image2 = nullptr;
+  platform::Image* Image1 = nullptr;
+  std::array<platform::Shape*, 9> shp{};  // 1..8
+  platform::Shape* Shape1 = nullptr;
+  platform::Label* Label1 = nullptr;
+  platform::Label* Label2 = nullptr;
+  platform::Label* Label3 = nullptr;
+  platform::Label* Label4 = nullptr;
+  platform::Label* Label6 = nullptr;
+  platform::Label* Label7 = nullptr;
+  platform::Label* Label8 = nullptr;
+  platform::Image* imgend = nullptr;
+};
+
+}  // namespace game

@@ -1,0 +1,45 @@
+// @file The shared game state: plain variables that live for the whole run.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace game {
+
+// Capacities of the body and zone tables.
+inline constexpr int kSegmentEntries = 1000;  // entries 0..999; entry 0 is never used
+inline constexpr int kMaxSegments = kSegmentEntries - 1;
+inline constexpr int kZoneEntries = 101;  // entries 0..100
+
+// Every number and entry starts at 0, both flags False and both settings empty; each game start
+// gives the scalars their starting values again, and nothing ever clears the four tables.
+struct Module1 {
+  std::int32_t snakeLength = 0;
+  std::int32_t headX = 0, headY = 0;
+  std::array<std::int32_t, kSegmentEntries> segX{}, segY{};
+  std::int16_t heading = 0;  // degrees counter-clockwise, 0 and 360 both to the right
+  std::int32_t stepLength = 0;
+  std::int32_t headSize = 0;
+  double piValue = 0;
+  std::int32_t turnStep = 0;
+  std::int32_t turnKey = 0;  // 0 none, 1 counter-clockwise, 2 clockwise
+  bool firstStep = false;
+  std::int32_t batteryX = 0, batteryY = 0;
+  std::int32_t batterySize = 0;
+  std::int16_t batteryKinds = 0;
+  std::int16_t batteryKind = 0;
+  double voltage = 0;
+  bool gameOver = false;
+  std::array<std::int16_t, kZoneEntries> zoneX{}, zoneY{};
+  std::int16_t zoneCount = 0;
+  std::int16_t zoneRadius = 0;
+  std::string difficulty;
+  std::string soundMode;
+
+  // The menu's own state.
+  std::int32_t menuMode = 0;  // 1 main menu, 2 a page is shown; 0 before the menu loads
+  std::int32_t menuPage = 0;  // page opened last: 1 new game, 2 settings, 3 help
+};
+
+}  // namespace game

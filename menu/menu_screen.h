@@ -1,0 +1,77 @@
+// @file The menu screen: load, hover and keys over the four entries, pages, settings prompts.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "game/game_screen.h"
+#include "game/module1.h"
+#include "platform/form.h"
+#include "platform/runtime.h"
+
+namespace menu {
+
+inline constexpr int kEntries = 4;  // new game, settings, help, end
+inline constexpr int kEntryEnd = 3;
+// A press above this line of the settings text asks for the difficulty, below it for the sound.
+inline constexpr double kPromptBoundary = 1700;
+
+// The setting a prompt's answer selects: options[n - 1] for an answer that reads as the whole
+// number n; nothing for Cancel, an empty answer, text that is no number, or a number not offered.
+std::optional<std::string_view> settingForAnswer(std::string_view answer,
+                                                 std::span<const std::string_view> options);
+
+class MenuScreen {
+ public:
+  MenuScreen(platform::Runtime& runtime, game::Module1& state, game::GameScreen& game);
+
+  platform::Form& form() { return form_; }
+
+  // Handlers, in the order the menu describes them.
+  void Form_Load();
+  void Form_MouseMove(const platform::MouseArgs& args);
+  void Picture1_MouseMove(const platform::MouseArgs& args);
+  void imgmap_MouseMove(int Index, const platform::MouseArgs& args);
+  void imgmap2_MouseMove(const platform::MouseArgs& args);
+  void imgmenu_MouseMove(const platform::MouseArgs& args);
+  void lblpopis_MouseMove(const platform::MouseArgs& args);
+  void Picture1_KeyDown(int keyCode, int shift);
+  void img_Click(int Index);
+  void imgOK_Click();
+  void lblpopis_MouseDown(int Button, int Shift, double X, double Y);
+
+  // The pages' descriptions, lines joined by line feed + carriage return.
+  static std::string newGameText();
+  static std::string helpText();
+  std::string settingsText() const;
+
+ private:
+  void bindControls();
+  void clearHover();
+  void moveHighlight(int from, int to);
+  int highlighted(std::span<const int> order) const;
+  void endProgram();
+  void askDifficulty();
+  void askSound();
+
+  platform::Runtime& rt_;
+  game::Module1& m_;
+  game::GameScreen& game_;
+  platform::Form form_;
+
+  // Controls of the loaded screen.
+  platform::PictureBox* Picture1 = nullptr;
+  platform::Shape* Shape1 = nullptr;
+  platform::Label* lblpopis = nullptr;
+  platform::Label* lblnadpis = nullptr;
+  platform::Image* imgOK = nullptr;
+  platform::Image* imgmap2 = nullptr;
+  platform::Image* imgmenu = nullptr;
+  std::array<platform::Image*, kEntries> img{};
+  std::array<platform::Image*, kEntries> imgmap{};
+};
+
+}  // namespace menu
