@@ -347,10 +347,7 @@ void GameScreen::Advance(std::int32_t x, std::int32_t y) {
   printAt(*Label2, length, true);
   printAt(*Label1, length, false);
   printAt(*Label3, texts::game::kLengthWord, false);
-  std::string volts(texts::game::kVoltagePrefix);
-  volts += platform::numberToText(m_.voltage);
-  volts += texts::game::kVoltageSuffix;
-  printAt(*Label4, volts, false);
+  printAt(*Label4, voltageText(m_.voltage), false);
 
   // Tail test, segment 1 excluded. Every segment whose centre lies in the head's square ends
   // the game once more, so two such segments give two end calls (and two beeps).
@@ -381,6 +378,22 @@ std::string GameScreen::lengthText(std::int32_t length) {
   return {};
 }
 
+std::string GameScreen::voltageText(double volts) {
+  std::string text(texts::game::kVoltagePrefix);
+  text += platform::numberToText(volts);
+  text += texts::game::kVoltageSuffix;
+  return text;
+}
+
+std::string GameScreen::summaryText(std::int32_t length, double volts) {
+  std::string text(texts::game::kSummaryStart);
+  text += std::to_string(length);
+  text += texts::game::kSummaryMiddle;
+  text += platform::numberToText(volts);
+  text += texts::game::kSummaryEnd;
+  return text;
+}
+
 std::optional<double> GameScreen::tagVolts(const std::string& tag) {
   std::string text = tag;
   std::replace(text.begin(), text.end(), ',', '.');
@@ -399,12 +412,7 @@ void GameScreen::EndGame() {
   Picture1->PaintPicture(*imgBum->picture(), m_.headX, m_.headY);
   Picture1->FontTransparent = false;
   printAt(*Label6, texts::game::kGameOver, true);
-  std::string summary(texts::game::kSummaryStart);
-  summary += std::to_string(m_.snakeLength);
-  summary += texts::game::kSummaryMiddle;
-  summary += platform::numberToText(m_.voltage);
-  summary += texts::game::kSummaryEnd;
-  printAt(*Label7, summary, false);
+  printAt(*Label7, summaryText(m_.snakeLength, m_.voltage), false);
   printAt(*Label8, texts::game::kContinue, false);
   Picture1->FontTransparent = true;
   if (m_.soundMode == texts::settings::kBeeping) rt_.Beep();

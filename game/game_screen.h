@@ -44,6 +44,10 @@ class GameScreen {
 
   // The length as the status panel shows it ("003", "042", " 100 "; nothing from 1000 on).
   static std::string lengthText(std::int32_t length);
+  // "Získané napětí: 3,6 V", with the regional decimal separator.
+  static std::string voltageText(double volts);
+  // The end summary line.
+  static std::string summaryText(std::int32_t length, double volts);
   // A battery's volts from its tag, written with a decimal comma whatever the locale.
   static std::optional<double> tagVolts(const std::string& tag);
 

@@ -1,0 +1,160 @@
+// @file Battery and zone placement: margins, touching squares, stale entries, full fields, limits.
+#include "game_fixture.h"
+
+namespace game::testing {
+namespace {
+
+using PlacementTest = GameFixture;
+
+bool batteryOverSegment(const Module1& m, int k) {
+  return m.segX[k] < m.batteryX + 750 && m.batteryX < m.segX[k] + 300 &&
+         m.segY[k] < m.batteryY + 750 && m.batteryY < m.segY[k] + 300;
+}
+
+// Lays `count` segments out on a grid of the given pitch starting at (first, first).
+int layGrid(Module1& m, int first, int pitch, int columns, int rows) {
+  int k = 0;
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      ++k;
+      m.segX[k] = first + pitch * c;
+      m.segY[k] = first + pitch * r;
+    }
+  }
+  return k;
+}
+
+TEST_F(PlacementTest, BatteryTouchingSegmentsAlongTheirEdgesIsAccepted) {
+  start();
+  m.zoneCount = 0;
+  // Segments 1050 apart leave exactly one free column and row between neighbours, where the
+  // battery's square touches both of them: only strict comparisons let it in there.
+  m.snakeLength = layGrid(m, 749, 1050, 11, 6);
+  const int length = m.snakeLength;
+  game.NewBattery();
+  EXPECT_EQ((m.batteryX - 1049) % 1050, 0) << m.batteryX;
+  EXPECT_EQ((m.batteryY - 1049) % 1050, 0) << m.batteryY;
+  for (int k = 1; k <= length; ++k) ASSERT_FALSE(batteryOverSegment(m, k)) << k;
+  EXPECT_EQ(m.snakeLength, length + 1);
+}
+
+TEST_F(PlacementTest, FullFieldDoesNotHangAndStillAddsTheSegment) {
+  start();
+  m.zoneCount = 0;
+  m.snakeLength = layGrid(m, 749, 1049, 11, 6);
+  const int length = m.snakeLength;
+  game.NewBattery();
+  EXPECT_EQ(m.snakeLength, length + 1);
+  EXPECT_GE(m.batteryX, 0);
+  EXPECT_LE(m.batteryX, 10499);
+  EXPECT_GE(m.batteryY, 0);
+  EXPECT_LE(m.batteryY, 5999);
+  EXPECT_GE(m.batteryKind, 0);
+  EXPECT_LE(m.batteryKind, 15);
+}
+
+TEST_F(PlacementTest, BatteryKeepsClearOfZonesInPlayButNotOfStaleOnes) {
+  start();
+  m.snakeLength = 0;
+  m.zoneCount = 2;
+  m.zoneX[0] = 3000, m.zoneY[0] = 3000;
+  m.zoneX[1] = 7000, m.zoneY[1] = 1000;
+  for (int i = 0; i < 300; ++i) {
+    game.NewBattery();
+    for (int z = 0; z < 2; ++z) {
+      ASSERT_FALSE(tooClose(m.batteryX, m.batteryY, {m.zoneX[z], m.zoneY[z], 1230, 1500}))
+          << "zone " << z << " at draw " << i;
+    }
+  }
+}
+
+TEST_F(PlacementTest, StaleBodyEntriesAtTheStartAreAvoidedLikeLiveOnes) {
+  for (std::uint64_t seed = 1; seed <= 400; ++seed) {
+    backend.setSeed(seed);
+    m.segX[1] = 2000, m.segY[1] = 2000;
+    m.segX[2] = 6000, m.segY[2] = 4000;
+    // Zones left over from an earlier game are not in play when the first battery is placed.
+    m.zoneCount = 101;
+    start();
+    // The first step has laid the body out since; the check is against the stale squares.
+    const Module1 stale = [&] {
+      Module1 s = m;
+      s.segX[1] = 2000, s.segY[1] = 2000;
+      s.segX[2] = 6000, s.segY[2] = 4000;
+      return s;
+    }();
+    ASSERT_FALSE(batteryOverSegment(stale, 1)) << seed;
+    ASSERT_FALSE(batteryOverSegment(stale, 2)) << seed;
+    game.form().Unload();
+  }
+}
+
+TEST_F(PlacementTest, ZoneTouchingTheWidenedSquaresIsAccepted) {
+  start();
+  // Zones are rejected for corners from 1229 left of a segment to 599 right of it; segments
+  // 1830 apart leave single free columns and rows exactly at those margins.
+  m.snakeLength = layGrid(m, 1229, 1830, 6, 4);
+  m.headX = 10400, m.headY = 5900;
+  m.batteryX = 10400, m.batteryY = 100;
+  m.zoneCount = 2;
+  game.NewZone();
+  const int zx = m.zoneX[1], zy = m.zoneY[1];
+  EXPECT_EQ((zx - 1829) % 1830, 0) << zx;
+  EXPECT_EQ((zy - 1829) % 1830, 0) << zy;
+  EXPECT_FALSE(tooClose(zx, zy, {m.headX, m.headY, 1230, 1230}));
+  EXPECT_FALSE(tooClose(zx, zy, {m.batteryX, m.batteryY, 1500, 1230}));
+}
+
+TEST_F(PlacementTest, WidenedSquareMargins) {
+  struct Case {
+    const char* what;
+    int x, y;
+    Obstacle o;
+    bool rejected;
+  };
+  const Case cases[] = {
+      {"zone 1230 right of the head", 6230, 5000, {5000, 5000, 1230, 1230}, false},
+      {"zone 1229 right of the head", 6229, 5000, {5000, 5000, 1230, 1230}, true},
+      {"zone 1230 left of the head", 3770, 5000, {5000, 5000, 1230, 1230}, false},
+      {"zone 1500 right of the battery", 6500, 5000, {5000, 5000, 1500, 1230}, false},
+      {"zone 1499 right of the battery", 6499, 5000, {5000, 5000, 1500, 1230}, true},
+      {"zone 1230 left of the battery", 3770, 5000, {5000, 5000, 1500, 1230}, false},
+      {"zone 600 below a segment", 5000, 5600, {5000, 5000, 600, 1230}, false},
+      {"zone 599 below a segment", 5000, 5599, {5000, 5000, 600, 1230}, true},
+      {"battery touching a segment's left edge", 4250, 5000, {5000, 5000, 300, 750}, false},
+      {"battery one twip into it", 4251, 5000, {5000, 5000, 300, 750}, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(tooClose(c.x, c.y, c.o), c.rejected) << c.what;
+}
+
+TEST_F(PlacementTest, TablesNeverOverflowAtTheirCapacity) {
+  startClear();
+  m.snakeLength = 999;
+  for (int k = 1; k <= 999; ++k) m.segX[k] = 100, m.segY[k] = 100;
+  m.headX = 4700, m.headY = 5000;
+  m.batteryX = 5000, m.batteryY = 5000;
+  m.batteryKind = 0;
+  game.Timer1_Timer();
+  EXPECT_EQ(m.snakeLength, 999) << "a full body stops growing";
+  EXPECT_DOUBLE_EQ(m.voltage, 9) << "the battery still counts";
+  EXPECT_FALSE(m.gameOver);
+
+  m.snakeLength = 995;
+  m.zoneCount = 101;
+  m.headX = m.batteryX - 300, m.headY = m.batteryY;
+  game.Timer1_Timer();
+  EXPECT_EQ(m.zoneCount, 101) << "no zone past the table's last entry";
+  EXPECT_EQ(m.snakeLength, 996);
+}
+
+TEST(FreePositionSearch, FirstFreeInRowOrder) {
+  EXPECT_EQ(findFreePosition({}, 10, 10), (Position{0, 0}));
+  // One obstacle blocking corners x in (-5, 5), y in (-5, 5): first free is (5, 0).
+  EXPECT_EQ(findFreePosition({{0, 0, 5, 5}}, 10, 10), (Position{5, 0}));
+  // Blocking the whole width of the first rows moves to the first row below it.
+  EXPECT_EQ(findFreePosition({{0, -17, 20, 3}}, 10, 10), (Position{0, 3}));
+  EXPECT_EQ(findFreePosition({{0, 0, 20, 20}}, 10, 10), std::nullopt);
+}
+
+}  // namespace
+}  // namespace game::testing

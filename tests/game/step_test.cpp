@@ -1,0 +1,185 @@
+// @file The step: walls, panels, zones and tail in order; body layout and shift; ring pulse.
+#include <vector>
+
+#include "game_fixture.h"
+#include "platform/units.h"
+
+namespace game::testing {
+namespace {
+
+struct BoundaryCase {
+  const char* what;
+  int x, y;
+  bool ends;
+};
+
+class BoundaryTest : public GameFixture, public ::testing::WithParamInterface<BoundaryCase> {};
+
+TEST_P(BoundaryTest, EndsTheGameExactlyPastTheBoundary) {
+  const BoundaryCase& c = GetParam();
+  startClear();
+  m.zoneX[0] = 6000, m.zoneY[0] = 3000;
+  m.headX = c.x, m.headY = c.y;
+  game.Advance(c.x, c.y);
+  EXPECT_EQ(m.gameOver, c.ends);
+}
+
+// The zone sits at (6000, 3000); the head's centre is 307.5 twips in from its corner.
+INSTANTIATE_TEST_SUITE_P(
+    Step, BoundaryTest,
+    ::testing::Values(BoundaryCase{"left edge touching", 0, 5000, false},
+                      BoundaryCase{"right edge touching", 11385, 5000, false},
+                      BoundaryCase{"top edge touching", 5000, 0, false},
+                      BoundaryCase{"bottom edge touching", 5000, 8385, false},
+                      BoundaryCase{"past the left edge", -1, 5000, true},
+                      BoundaryCase{"past the right edge", 11386, 5000, true},
+                      BoundaryCase{"past the top edge", 5000, -1, true},
+                      BoundaryCase{"past the bottom edge", 5000, 8386, true},
+                      BoundaryCase{"into the left panel", 2999, 7721, true},
+                      BoundaryCase{"into the right panel", 9001, 7721, true},
+                      BoundaryCase{"beside the left panel", 3000, 7721, false},
+                      BoundaryCase{"beside the right panel", 9000, 7721, false},
+                      BoundaryCase{"above the left panel", 2999, 7720, false},
+                      BoundaryCase{"into the left panel's lower step", 3339, 8321, true},
+                      BoundaryCase{"into the right panel's lower step", 8541, 8321, true},
+                      BoundaryCase{"beside the left lower step", 3340, 8321, false},
+                      BoundaryCase{"beside the right lower step", 8540, 8385, false},
+                      BoundaryCase{"zone, up-left corner inside", 6000 - 307, 3000 - 307, true},
+                      BoundaryCase{"zone, down-right corner inside", 6000 + 307, 3000 + 307, true},
+                      BoundaryCase{"zone, left of it", 6000 - 308, 3000, false},
+                      BoundaryCase{"zone, right of it", 6000 + 308, 3000, false}),
+    [](const auto& info) {
+      std::string name = info.param.what;
+      for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      }
+      return name;
+    });
+
+using StepTest = GameFixture;
+
+TEST_F(StepTest, FirstStepLaysTheBodyOutStraightBehindTheHead) {
+  start();
+  EXPECT_EQ(m.snakeLength, 3);
+  const std::pair<int, int> expected[] = {{4700, 5158}, {4400, 5158}, {4100, 5158}};
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_EQ(m.segX[k], expected[k - 1].first) << k;
+    EXPECT_EQ(m.segY[k], expected[k - 1].second) << k;
+  }
+  EXPECT_FALSE(m.firstStep);
+}
+
+TEST_F(StepTest, LaterStepsShiftTheBodyAndANewTailKeepsTheOldTailsPlace) {
+  startClear();
+  const int oldTailX = m.segX[3], oldTailY = m.segY[3];
+  const int oldFirstX = m.segX[1], oldFirstY = m.segY[1];
+  m.snakeLength = 4;  // one battery collected on this tick
+  m.segX[4] = 1, m.segY[4] = 1;
+  m.headX += 300;
+  game.Advance(m.headX, m.headY);
+  EXPECT_EQ(m.segX[2], oldFirstX);
+  EXPECT_EQ(m.segY[2], oldFirstY);
+  EXPECT_EQ(m.segX[4], oldTailX);
+  EXPECT_EQ(m.segY[4], oldTailY);
+  EXPECT_EQ(m.segX[1], m.headX - 300);
+  EXPECT_FALSE(m.gameOver);
+}
+
+TEST_F(StepTest, TailCountsItsEdgesButNeverTheFirstSegment) {
+  startClear();
+  // Segment 2 takes segment 1's place, whose centre then lies on the head's corner.
+  m.segX[1] = 5000 - 150, m.segY[1] = 5000 - 150;
+  game.Advance(5000, 5000);
+  EXPECT_TRUE(m.gameOver);
+  EXPECT_EQ(backend.beeps(), 1);
+
+  startClear();
+  m.segX[1] = 5000 - 150 - 1, m.segY[1] = 5000 - 150;
+  game.Advance(5000, 5000);
+  EXPECT_FALSE(m.gameOver) << "a centre one twip outside the square is no hit";
+}
+
+TEST_F(StepTest, TwoSegmentsInTheHeadEndTheGameTwice) {
+  startClear();
+  m.segX[1] = 4900, m.segY[1] = 4900;  // becomes segment 2
+  m.segX[2] = 5000, m.segY[2] = 5000;  // becomes segment 3
+  game.Advance(5000, 5000);
+  EXPECT_TRUE(m.gameOver);
+  EXPECT_EQ(backend.beeps(), 2);
+}
+
+TEST_F(StepTest, TwoSegmentsInTheHeadAreSilentWithoutSound) {
+  m.soundMode = std::string(texts::settings::kSilent);
+  startClear();
+  m.segX[1] = 4900, m.segY[1] = 4900;
+  m.segX[2] = 5000, m.segY[2] = 5000;
+  game.Advance(5000, 5000);
+  EXPECT_TRUE(m.gameOver);
+  EXPECT_EQ(backend.beeps(), 0);
+}
+
+TEST_F(StepTest, RingsPulseFrom600Down100AndBack) {
+  start();
+  EXPECT_EQ(m.zoneRadius, 500) << "the first step drew 600 and moved the pulse on";
+  std::vector<int> drawn;
+  for (int i = 0; i < 7; ++i) {
+    drawn.push_back(m.zoneRadius);
+    game.Advance(m.headX, m.headY);
+  }
+  EXPECT_EQ(drawn, (std::vector<int>{500, 400, 300, 200, 100, 600, 500}));
+}
+
+TEST_F(StepTest, RingIsDrawnAtHalfTheZonePlusThePulse) {
+  startClear();
+  m.zoneX[0] = 3000, m.zoneY[0] = 3000;
+  m.zoneRadius = 600;  // radius 907.5 twips = 60.5 pixels around (220.5, 220.5)
+  game.Advance(m.headX, m.headY);
+  const platform::Canvas& s = field().surface();
+  const platform::Pixel ring = platform::toPixel(game.form().shape("Shape2").borderColor());
+  auto ringNear = [&](int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        if (s.at(x + dx, y + dy) == ring) return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(ringNear(281, 220));
+  EXPECT_TRUE(ringNear(160, 220));
+  EXPECT_TRUE(ringNear(220, 160));
+  EXPECT_TRUE(ringNear(220, 281));
+  EXPECT_FALSE(ringNear(250, 220)) << "nothing but the zone inside the ring";
+}
+
+TEST_F(StepTest, CrashIntoAWallKeepsThePreviousFieldUnderTheEndTexts) {
+  startClear(11000, 5000);
+  const platform::Canvas before = field().surface();
+  m.headX = 11386;
+  game.Advance(m.headX, m.headY);
+  ASSERT_TRUE(m.gameOver);
+  const platform::Canvas& after = field().surface();
+  // Only the crash picture and the three text rows may differ.
+  auto allowed = [&](int x, int y) {
+    const platform::Rect burst{platform::twipsToPixels(11386), platform::twipsToPixels(5000), 41, 41};
+    if (burst.contains(x, y)) return true;
+    for (const char* name : {"Label6", "Label7", "Label8"}) {
+      const platform::Label& l = game.form().label(name);
+      const int top = platform::twipsToPixels(l.top());
+      if (y >= top && y < top + platform::lineHeight(l.font())) return true;
+    }
+    return false;
+  };
+  int changed = 0;
+  for (int y = 0; y < after.height(); ++y) {
+    for (int x = 0; x < after.width(); ++x) {
+      if (after.at(x, y) != before.at(x, y)) {
+        ++changed;
+        ASSERT_TRUE(allowed(x, y)) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(changed, 0);
+}
+
+}  // namespace
+}  // namespace game::testing
