@@ -18,6 +18,9 @@ std::optional<std::int32_t> toInt32(double v);
 char decimalSeparator();
 // Overrides the decimal separator (tests); '\0' goes back to the environment's.
 void setDecimalSeparator(char separator);
+// The decimal separator of a named locale ("" for the environment's); '.' when the locale
+// cannot be made or its separator is not a single byte.
+char localeDecimalSeparator(const char* localeName);
 
 // General number format: up to 15 significant digits, no trailing zeros, no thousands
 // separator, the regional decimal separator ("3,6" or "3.6"; 1e16 as "1E+16").
