@@ -1,0 +1,223 @@
+// @file The pages with their texts, OK, the settings prompts, and the whole program's flow.
+#include <string>
+
+#include "menu_fixture.h"
+#include "platform/keys.h"
+
+namespace menu::testing {
+namespace {
+
+namespace key = platform::key;
+using PagesTest = MenuFixture;
+
+// Written out here independently of the catalogue, so a stray byte shows up.
+constexpr char kNewGameText[] =
+    "Vítejte ve hře Voltaris!\n\r\n\r"
+    "- Vaším úkolem bude jezdit v herním poli s kladně nabitým hadem.\n\r"
+    "- Musíte sbírat baterie, po kterých přibývají články vašeho těla.\n\r"
+    "- V hře se postupně objevují i záporné oblasti, těm se musíte vyhýbat.\n\r"
+    "- Také nesmíte narazit do vlastního ocasu nebo bočních stěn.\n\r"
+    "- Úkolem hry je co nejvíce vyrůst a nasbírat co nejvíc napětí z baterií.\n\r"
+    "- V hlavním menu v nastavení si můžete zvolit ze čtyřech obtížností. \n\r"
+    "- Hada ovládáte na šipkách. Pro novou hru stiskněte OK!";
+
+std::string settingsText(const std::string& difficulty, const std::string& sound) {
+  return "Základní nastavení hry:\n\r\n\rObtížnost hry: " + difficulty +
+         "\n\r  - klikněte zde pro nastavení obtížnosti hry\n\r\n\rZvuky hry: " + sound +
+         "\n\r  - klikněte zde pro nastavení ozvučení hry";
+}
+
+TEST_F(PagesTest, EachEntryOpensItsPageWithItsTexts) {
+  struct Case {
+    int index;
+    const char* heading;
+    std::string text;
+    int page;
+  };
+  const Case cases[] = {
+      {0, "Nová hra", kNewGameText, 1},
+      {1, "Nastavení", settingsText("Normální", "Pípání"), 2},
+      {2, "Nápověda", MenuScreen::helpText(), 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.heading);
+    menu.img_Click(c.index);
+    EXPECT_TRUE(pageShown());
+    EXPECT_EQ(menu.form().label("lblnadpis").caption(), c.heading);
+    EXPECT_EQ(menu.form().label("lblpopis").caption(), c.text);
+    EXPECT_EQ(m.menuPage, c.page);
+    EXPECT_EQ(m.menuMode, 2);
+    for (int i = 0; i < kEntries; ++i) {
+      EXPECT_FALSE(menu.form().image("img", i).visible());
+      EXPECT_FALSE(menu.form().image("imgmap", i).visible());
+    }
+    menu.imgOK_Click();
+    EXPECT_EQ(m.menuMode, 1);
+    for (int i = 0; i < kEntries; ++i) EXPECT_TRUE(menu.form().image("imgmap", i).visible());
+  }
+}
+
+TEST_F(PagesTest, HelpTextHasItsEightLines) {
+  const std::string text = MenuScreen::helpText();
+  EXPECT_EQ(text.rfind("Voltaris ...nabitá hra\n\r\n\rV herním menu se můžete pohybovat šipkami, "
+                       "nebo klikat myší.\n\rHra se ovládá na šipkách, stáčíte hada vždy o 30° "
+                       "doprava, nebo doleva.\n\rPodrobný popis hry se Vám zobrazuje vždy při "
+                       "každé nové hře.\n\r\n\r",
+                       0),
+            0u);
+  int breaks = 0;
+  for (std::size_t at = text.find("\n\r"); at != std::string::npos; at = text.find("\n\r", at + 2)) {
+    ++breaks;
+  }
+  EXPECT_EQ(breaks, 7);
+  EXPECT_NE(text.find("2026"), std::string::npos);
+}
+
+TEST_F(PagesTest, DescriptionShowsEveryLineOfEachPage) {
+  for (int index : {0, 1, 2}) {
+    menu.img_Click(index);
+    const platform::Label& description = menu.form().label("lblpopis");
+    const std::string& text = description.caption();
+    int lines = 1;
+    for (std::size_t at = text.find("\n\r"); at != std::string::npos; at = text.find("\n\r", at + 2)) {
+      ++lines;
+    }
+    EXPECT_GE(static_cast<int>(description.visibleLines().size()), lines) << index;
+    EXPECT_NE(description.visibleLines().back().find(index == 0 ? "OK!" : index == 1 ? "ozvučení" : "2026"),
+              std::string::npos)
+        << index;
+    menu.imgOK_Click();
+  }
+}
+
+TEST_F(PagesTest, ClicksOutOfTheirModeChangeNothing) {
+  menu.imgOK_Click();
+  EXPECT_EQ(m.menuMode, 1);
+  EXPECT_FALSE(game.form().loaded());
+  menu.img_Click(2);
+  menu.img_Click(0);
+  EXPECT_EQ(m.menuPage, 3);
+  EXPECT_EQ(menu.form().label("lblnadpis").caption(), "Nápověda");
+}
+
+TEST_F(PagesTest, PressOnTheDescriptionAsksOnlyOnTheSettingsPageAndNotOnTheBoundary) {
+  menu.img_Click(1);
+  menu.lblpopis_MouseDown(platform::button::Left, 0, 100, 1700);
+  EXPECT_TRUE(backend.prompts().empty());
+  menu.lblpopis_MouseDown(platform::button::Right, 0, 100, 1699.5);
+  ASSERT_EQ(backend.prompts().size(), 1u);
+  EXPECT_EQ(backend.prompts()[0].first,
+            "Zadejte obtížnost hry. Napište číslo 1 pro Nejlehčí, 2 pro Lehkou, 3 pro Normální a "
+            "4 pro Obtížnou.");
+  EXPECT_EQ(backend.prompts()[0].second, "VOLTARIS ...nabitá hra");
+  menu.lblpopis_MouseDown(platform::button::Middle, platform::shift::Shift, 9000, 1700.5);
+  ASSERT_EQ(backend.prompts().size(), 2u);
+  EXPECT_EQ(backend.prompts()[1].first,
+            "Zadejte nastavení zvuků. Napište číslo 1 pro Bez zvuku, nebo číslo 2 pro Pípání.");
+  menu.imgOK_Click();
+
+  menu.img_Click(2);
+  menu.lblpopis_MouseDown(platform::button::Left, 0, 100, 100);
+  EXPECT_EQ(backend.prompts().size(), 2u) << "no prompt on the help page";
+}
+
+TEST_F(PagesTest, PressOnTheRealLabelReachesTheHandlerWithLabelTwips) {
+  menu.img_Click(1);
+  // The description starts at pixel (56, 96) of the area: 10 pixels down is 150 twips.
+  backend.queueAnswer("4");
+  backend.mouseDown(kAreaX + 100, kAreaY + 106, platform::button::Right);
+  rt.pump();
+  EXPECT_EQ(m.difficulty, "Obtížná");
+  backend.queueAnswer("1");
+  backend.mouseDown(kAreaX + 100, kAreaY + 96 + 180);  // below the boundary line
+  rt.pump();
+  EXPECT_EQ(m.soundMode, "Bez zvuku");
+  EXPECT_EQ(menu.form().label("lblpopis").caption(), settingsText("Obtížná", "Bez zvuku"));
+}
+
+struct AnswerCase {
+  bool difficultyPrompt;
+  const char* answer;
+  const char* expected;  // the setting afterwards
+};
+
+TEST_F(PagesTest, PromptAnswers) {
+  const AnswerCase cases[] = {
+      {true, "1", "Nejlehčí"},   {true, "2", "Lehká"},       {true, "3", "Normální"},
+      {true, "4", "Obtížná"},    {true, " 04 ", "Obtížná"},  {true, "2,0", "Lehká"},
+      {true, "7", "Normální"},   {true, "0", "Normální"},    {true, "2,5", "Normální"},
+      {true, "", "Normální"},    {true, "abc", "Normální"},  {true, "1 2", "Normální"},
+      {false, "1", "Bez zvuku"}, {false, "2", "Pípání"},     {false, "3", "Pípání"},
+      {false, "", "Pípání"},     {false, "x", "Pípání"},
+  };
+  for (const AnswerCase& c : cases) {
+    SCOPED_TRACE(std::string(c.difficultyPrompt ? "difficulty " : "sound ") + "'" + c.answer + "'");
+    m.difficulty = "Normální";
+    m.soundMode = "Pípání";
+    menu.img_Click(1);
+    backend.queueAnswer(c.answer);
+    menu.lblpopis_MouseDown(platform::button::Left, 0, 0, c.difficultyPrompt ? 100 : 3000);
+    EXPECT_EQ(c.difficultyPrompt ? m.difficulty : m.soundMode, c.expected);
+    EXPECT_EQ(c.difficultyPrompt ? m.soundMode : m.difficulty,
+              c.difficultyPrompt ? "Pípání" : "Normální");
+    EXPECT_EQ(menu.form().label("lblpopis").caption(), settingsText(m.difficulty, m.soundMode));
+    menu.imgOK_Click();
+  }
+}
+
+TEST_F(PagesTest, CancelledPromptKeepsAChosenSetting) {
+  menu.img_Click(1);
+  backend.queueAnswer("1");
+  menu.lblpopis_MouseDown(platform::button::Left, 0, 0, 100);
+  ASSERT_EQ(m.difficulty, "Nejlehčí");
+  menu.lblpopis_MouseDown(platform::button::Left, 0, 0, 100);  // no answer queued: Cancel
+  EXPECT_EQ(m.difficulty, "Nejlehčí");
+}
+
+TEST_F(PagesTest, WholeFlowFromSettingsThroughAGameBackToTheMenuAndOut) {
+  // Settings: two arrows down, Enter, a press on the difficulty lines answered "1", OK.
+  press(key::Down);
+  press(key::Down);
+  press(key::Enter);
+  ASSERT_EQ(m.menuPage, 2);
+  backend.queueAnswer("1");
+  backend.click(kAreaX + 200, kAreaY + 110);
+  rt.pump();
+  EXPECT_EQ(m.difficulty, "Nejlehčí");
+  press(key::Enter);
+  EXPECT_FALSE(pageShown());
+
+  // New game: Enter opens its page, Enter again is OK and starts the game.
+  press(key::Enter);
+  ASSERT_EQ(m.menuPage, 1);
+  press(key::Enter);
+  ASSERT_TRUE(game.form().loaded());
+  EXPECT_TRUE(game.form().visible());
+  EXPECT_FALSE(menu.form().visible());
+  EXPECT_EQ(game.form().timer("Timer1").interval(), 300);
+
+  // Heading right, the snake meets a wall (or a zone) well within 30 ticks.
+  const int startX = m.headX;
+  rt.runFor(300 + 150);
+  EXPECT_EQ(m.headX, startX + 300) << "one tick after 300 ms";
+  rt.runFor(30 * 300);
+  ASSERT_TRUE(m.gameOver);
+  const int beepsAtEnd = backend.beeps();
+  EXPECT_GE(beepsAtEnd, 1);
+
+  press(key::Enter);
+  EXPECT_FALSE(game.form().loaded());
+  EXPECT_TRUE(menu.form().visible());
+  EXPECT_EQ(m.menuMode, 1);
+  EXPECT_EQ(m.menuPage, 1);
+  EXPECT_EQ(highlighted(), -1);
+  menu.img_Click(1);
+  EXPECT_EQ(menu.form().label("lblpopis").caption(), settingsText("Nejlehčí", "Pípání"));
+  menu.imgOK_Click();
+
+  press(key::Escape);
+  EXPECT_TRUE(rt.ended());
+}
+
+}  // namespace
+}  // namespace menu::testing
