@@ -1,0 +1,143 @@
+// @file The software canvas: fills, copies, the OR blit, circles, frames and text masks.
+#include "platform/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+namespace platform {
+
+Canvas::Canvas(int width, int height, Pixel fill)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pixels_(static_cast<std::size_t>(width_) * height_, fill) {}
+
+void Canvas::fill(Pixel p) { std::fill(pixels_.begin(), pixels_.end(), p); }
+
+void Canvas::fillRect(Rect r, Pixel p) {
+  r = r.intersect(bounds());
+  for (int y = r.y; y < r.y + r.h; ++y) std::fill_n(row(y) + r.x, r.w, p);
+}
+
+void Canvas::blit(const Canvas& src, int x, int y, Rect clip) {
+  const Rect target = Rect{x, y, src.width(), src.height()}.intersect(clip).intersect(bounds());
+  if (target.empty()) return;
+  const std::size_t bytes = static_cast<std::size_t>(target.w) * sizeof(Pixel);
+  for (int ty = target.y; ty < target.y + target.h; ++ty) {
+    std::memcpy(row(ty) + target.x, src.row(ty - y) + (target.x - x), bytes);
+  }
+}
+
+void Canvas::blitOr(const Canvas& src, int x, int y) {
+  const Rect target = Rect{x, y, src.width(), src.height()}.intersect(bounds());
+  if (target.empty()) return;
+  for (int ty = target.y; ty < target.y + target.h; ++ty) {
+    Pixel* d = row(ty) + target.x;
+    const Pixel* s = src.row(ty - y) + (target.x - x);
+    for (int i = 0; i < target.w; ++i) d[i] |= s[i];
+  }
+}
+
+namespace {
+
+// Nearest whole pixel to v, with exact halves rounded towards the centre c. Rounding both
+// sides of the centre the same way keeps the outline symmetric when the centre is whole or
+// half-way between pixels (which twips centres often are).
+int nearestTowards(double v, double c) {
+  return v >= c ? static_cast<int>(std::ceil(v - 0.5)) : static_cast<int>(std::floor(v + 0.5));
+}
+
+}  // namespace
+
+void Canvas::circle(double cx, double cy, double radius, Pixel p) {
+  if (!(radius >= 0) || width_ == 0 || height_ == 0) return;
+  // Scanning columns alone leaves gaps where the arc is steep and scanning rows alone where it
+  // is flat; the union of the two is connected. Points are collected first so that each pixel
+  // is set once, whatever the two scans share.
+  std::vector<std::pair<int, int>> points;  // (y, x), sorted by row for cache-friendly setting
+  const double r2 = radius * radius;
+  const int x0 = static_cast<int>(std::ceil(cx - radius));
+  const int x1 = static_cast<int>(std::floor(cx + radius));
+  points.reserve(static_cast<std::size_t>(std::max(0, x1 - x0 + 1)) * 4 + 2);
+  for (int x = x0; x <= x1; ++x) {
+    const double d = std::sqrt(std::max(0.0, r2 - (x - cx) * (x - cx)));
+    points.emplace_back(nearestTowards(cy - d, cy), x);
+    points.emplace_back(nearestTowards(cy + d, cy), x);
+  }
+  const int y0 = static_cast<int>(std::ceil(cy - radius));
+  const int y1 = static_cast<int>(std::floor(cy + radius));
+  for (int y = y0; y <= y1; ++y) {
+    const double d = std::sqrt(std::max(0.0, r2 - (y - cy) * (y - cy)));
+    points.emplace_back(y, nearestTowards(cx - d, cx));
+    points.emplace_back(y, nearestTowards(cx + d, cx));
+  }
+  if (points.empty()) points.emplace_back(nearestTowards(cy, cy), nearestTowards(cx, cx));
+  std::sort(points.begin(), points.end());
+  points.erase(std::unique(points.begin(), points.end()), points.end());
+  for (const auto& [y, x] : points) set(x, y, p);
+}
+
+void Canvas::frame(Rect r, int lineWidth, Pixel p, Rect clip) {
+  if (r.empty() || lineWidth <= 0) return;
+  clip = clip.intersect(bounds());
+  const int before = lineWidth / 2;  // the line's pixels outside its edge's own pixel row/column
+  const int after = (lineWidth - 1) / 2;
+  const int left = r.x - before;
+  const int top = r.y - before;
+  const int right = r.x + r.w - 1 + after;  // inclusive
+  const int bottom = r.y + r.h - 1 + after;
+  const int outerW = right - left + 1;
+  const int outerH = bottom - top + 1;
+  fillRect(Rect{left, top, outerW, lineWidth}.intersect(clip), p);
+  fillRect(Rect{left, r.y + r.h - 1 - before, outerW, lineWidth}.intersect(clip), p);
+  fillRect(Rect{left, top, lineWidth, outerH}.intersect(clip), p);
+  fillRect(Rect{r.x + r.w - 1 - before, top, lineWidth, outerH}.intersect(clip), p);
+}
+
+void Canvas::blendMask(const std::uint8_t* mask, int maskW, int maskH, int x, int y, Pixel p,
+                       Rect clip) {
+  const Rect target = Rect{x, y, maskW, maskH}.intersect(clip).intersect(bounds());
+  if (target.empty()) return;
+  const unsigned pr = static_cast<unsigned>(pixelRed(p));
+  const unsigned pg = static_cast<unsigned>(pixelGreen(p));
+  const unsigned pb = static_cast<unsigned>(pixelBlue(p));
+  for (int ty = target.y; ty < target.y + target.h; ++ty) {
+    Pixel* d = row(ty) + target.x;
+    const std::uint8_t* m =
+        mask + static_cast<std::size_t>(ty - y) * maskW + (target.x - x);
+    for (int i = 0; i < target.w; ++i) {
+      const unsigned a = m[i];
+      if (a == 0) continue;
+      if (a == 255) {
+        d[i] = p;
+        continue;
+      }
+      const unsigned inv = 255 - a;
+      const Pixel q = d[i];
+      const unsigned r = (((q >> 16) & 0xFF) * inv + pr * a + 127) / 255;
+      const unsigned g = (((q >> 8) & 0xFF) * inv + pg * a + 127) / 255;
+      const unsigned b = ((q & 0xFF) * inv + pb * a + 127) / 255;
+      d[i] = (r << 16) | (g << 8) | b;
+    }
+  }
+}
+
+void Canvas::scaleFrom(const Canvas& src, int factor, Rect srcRect) {
+  if (factor <= 0) return;
+  srcRect = srcRect.intersect(src.bounds());
+  const int outW = std::min(width_, srcRect.w * factor);
+  const int outH = std::min(height_, srcRect.h * factor);
+  for (int y = 0; y < outH; ++y) {
+    Pixel* d = row(y);
+    if (y % factor != 0) {
+      // Rows that repeat the one above are plain copies.
+      std::memcpy(d, row(y - 1), static_cast<std::size_t>(outW) * sizeof(Pixel));
+      continue;
+    }
+    const Pixel* s = src.row(srcRect.y + y / factor) + srcRect.x;
+    for (int x = 0; x < outW; ++x) d[x] = s[x / factor];
+  }
+}
+
+}  // namespace platform

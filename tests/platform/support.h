@@ -1,0 +1,75 @@
+// @file Helpers for the platform tests: pictures made from canvases, tiny designs, ink finding.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/canvas.h"
+#include "platform/design.h"
+#include "platform/form.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/runtime.h"
+
+namespace platform::testing {
+
+// A built-in picture holding the given pixels; it lives for the whole test run, as real ones do.
+inline const Picture& makePicture(const Canvas& pixels) {
+  static std::deque<std::vector<std::uint8_t>> bytes;
+  static std::deque<Picture> pictures;
+  const std::string path = ::testing::TempDir() + "voltaris_picture.png";
+  if (!savePng(pixels, path)) throw std::runtime_error("cannot write " + path);
+  std::ifstream in(path, std::ios::binary);
+  bytes.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  pictures.push_back(Picture{"test", bytes.back().data(), bytes.back().size()});
+  return pictures.back();
+}
+
+// Designs in pixels, converted to twips, since tests think in pixels.
+inline ControlDesign design(ControlKind kind, std::string name, int x, int y, int w, int h) {
+  ControlDesign d;
+  d.kind = kind;
+  d.name = std::move(name);
+  d.left = pixelsToTwips(x);
+  d.top = pixelsToTwips(y);
+  d.width = pixelsToTwips(w);
+  d.height = pixelsToTwips(h);
+  return d;
+}
+
+inline ControlDesign timerDesign(std::string name, int interval, bool enabled) {
+  ControlDesign d;
+  d.kind = ControlKind::Timer;
+  d.name = std::move(name);
+  d.interval = interval;
+  d.enabled = enabled;
+  return d;
+}
+
+// A run time on the headless backend, 800 × 600 unless told otherwise.
+struct Headless {
+  explicit Headless(int w = 800, int h = 600) : backend(w, h), runtime(backend) {}
+  HeadlessBackend backend;
+  Runtime runtime;
+};
+
+// The bounding box of the pixels in area that differ from background.
+inline Rect inkBox(const Canvas& c, Rect area, Pixel background) {
+  Rect box;
+  area = area.intersect(c.bounds());
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    for (int x = area.x; x < area.x + area.w; ++x) {
+      if (c.at(x, y) != background) box = box.unite({x, y, 1, 1});
+    }
+  }
+  return box;
+}
+
+}  // namespace platform::testing
