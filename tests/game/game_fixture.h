@@ -22,7 +22,11 @@ class GameFixture : public ::testing::Test {
   }
   ~GameFixture() override { platform::setDecimalSeparator('\0'); }
 
-  void start() { game.form().Show(); }
+  // A fresh game: a loaded screen is left first, as the player would.
+  void start() {
+    game.form().Unload();
+    game.form().Show();
+  }
 
   // A started game with the battery and the only zone moved out of the way, the head at
   // (x, y) heading right and the body straight behind it.

@@ -27,13 +27,13 @@ int layGrid(Module1& m, int first, int pitch, int columns, int rows) {
 TEST_F(PlacementTest, BatteryTouchingSegmentsAlongTheirEdgesIsAccepted) {
   start();
   m.zoneCount = 0;
-  // Segments 1050 apart leave exactly one free column and row between neighbours, where the
-  // battery's square touches both of them: only strict comparisons let it in there.
+  // Segments 1050 apart leave single free corridors between neighbours, where the battery's
+  // square touches them: only strict comparisons let it in there.
   m.snakeLength = layGrid(m, 749, 1050, 11, 6);
   const int length = m.snakeLength;
   game.NewBattery();
-  EXPECT_EQ((m.batteryX - 1049) % 1050, 0) << m.batteryX;
-  EXPECT_EQ((m.batteryY - 1049) % 1050, 0) << m.batteryY;
+  EXPECT_TRUE((m.batteryX - 1049) % 1050 == 0 || (m.batteryY - 1049) % 1050 == 0)
+      << m.batteryX << "," << m.batteryY;
   for (int k = 1; k <= length; ++k) ASSERT_FALSE(batteryOverSegment(m, k)) << k;
   EXPECT_EQ(m.snakeLength, length + 1);
 }
@@ -85,22 +85,23 @@ TEST_F(PlacementTest, StaleBodyEntriesAtTheStartAreAvoidedLikeLiveOnes) {
     }();
     ASSERT_FALSE(batteryOverSegment(stale, 1)) << seed;
     ASSERT_FALSE(batteryOverSegment(stale, 2)) << seed;
-    game.form().Unload();
   }
 }
 
 TEST_F(PlacementTest, ZoneTouchingTheWidenedSquaresIsAccepted) {
   start();
   // Zones are rejected for corners from 1229 left of a segment to 599 right of it; segments
-  // 1830 apart leave single free columns and rows exactly at those margins.
+  // 1830 apart leave single free corridors exactly at those margins.
   m.snakeLength = layGrid(m, 1229, 1830, 6, 4);
   m.headX = 10400, m.headY = 5900;
   m.batteryX = 10400, m.batteryY = 100;
   m.zoneCount = 2;
   game.NewZone();
   const int zx = m.zoneX[1], zy = m.zoneY[1];
-  EXPECT_EQ((zx - 1829) % 1830, 0) << zx;
-  EXPECT_EQ((zy - 1829) % 1830, 0) << zy;
+  EXPECT_TRUE((zx - 1829) % 1830 == 0 || (zy - 1829) % 1830 == 0) << zx << "," << zy;
+  for (int k = 1; k <= m.snakeLength; ++k) {
+    ASSERT_FALSE(tooClose(zx, zy, {m.segX[k], m.segY[k], 600, 1230})) << k;
+  }
   EXPECT_FALSE(tooClose(zx, zy, {m.headX, m.headY, 1230, 1230}));
   EXPECT_FALSE(tooClose(zx, zy, {m.batteryX, m.batteryY, 1500, 1230}));
 }

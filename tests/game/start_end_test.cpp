@@ -37,7 +37,6 @@ TEST_F(StartTest, FrameStaysAtItsDesignPlaceOnSmallScreens) {
     EXPECT_EQ(game.form().shape("Shape1").left(), 480);
     EXPECT_EQ(game.form().shape("shp", 1).left(), 1080);
     EXPECT_FALSE(m.gameOver) << "the game runs the same with the field partly off screen";
-    game.form().Unload();
   }
 }
 
@@ -48,7 +47,6 @@ TEST_F(StartTest, FirstZoneKeepsItsMarginsFromTheStartAndTheFirstBattery) {
     EXPECT_FALSE(tooClose(m.zoneX[0], m.zoneY[0], {5000, 5000, 1230, 1230})) << seed;
     EXPECT_FALSE(tooClose(m.zoneX[0], m.zoneY[0], {m.batteryX, m.batteryY, 1500, 1230})) << seed;
     EXPECT_LE(m.zoneY[0], 5999);
-    game.form().Unload();
   }
 }
 

@@ -155,7 +155,6 @@ TEST_F(TickTest, CollectionCountsTheSquaresEdges) {
     const int before = m.snakeLength;
     game.Timer1_Timer();
     EXPECT_EQ(m.snakeLength, before + (c.collected ? 1 : 0));
-    game.form().Unload();
   }
 }
 
@@ -171,7 +170,6 @@ TEST_F(TickTest, VoltageOfEachBatteryKindInEitherLocale) {
       m.batteryKind = static_cast<std::int16_t>(kind);
       game.Timer1_Timer();
       EXPECT_DOUBLE_EQ(m.voltage, volts);
-      game.form().Unload();
     }
   }
 }
@@ -188,7 +186,6 @@ TEST_F(TickTest, ZoneComesWithTheCollectionAtEveryFifthLength) {
     game.Timer1_Timer();
     EXPECT_EQ(m.zoneCount, 1 + added);
     EXPECT_EQ(m.snakeLength, length + 1);
-    game.form().Unload();
   }
 }
 
@@ -231,7 +228,6 @@ TEST_F(TickTest, TimerDrivesTheGameAtTheDifficultysInterval) {
     EXPECT_TRUE(game.form().timer("Timer1").enabled());
     rt.runFor(interval * 3 + interval / 2);
     EXPECT_EQ(m.headX, 5000 + 900);
-    game.form().Unload();
   }
 }
 
