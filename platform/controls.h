@@ -69,6 +69,8 @@ class Control {
 
  protected:
   void invalidate() const;  // marks the control's area for repainting
+  // The form pixels the control may draw on (wider than its rectangle for thick outlines).
+  virtual Rect damageRect() const { return formPixelRect(); }
 
  private:
   Form& form_;
@@ -105,6 +107,8 @@ class Label : public Control {
   Alignment alignment() const { return alignment_; }
   // The lines the label shows, after wrapping and cutting to its height.
   std::vector<std::string> visibleLines() const;
+  using Control::move;
+  void move(double left, double top, double width, double height) override;
   void paint(Canvas& frame, int originX, int originY, Rect clip) const override;
 
  private:
@@ -112,6 +116,9 @@ class Label : public Control {
   ColorRef foreColor_;
   FontSpec font_;
   Alignment alignment_;
+  // Wrapping measures every word, so the result is kept until the caption or width changes.
+  mutable std::vector<std::string> lines_;
+  mutable bool linesValid_ = false;
 };
 
 // An outline rectangle; its line of borderWidth pixels is centred on the edge.
@@ -123,6 +130,9 @@ class Shape : public Control {
   int borderWidth() const { return borderWidth_; }
   bool receivesMouse() const override { return false; }
   void paint(Canvas& frame, int originX, int originY, Rect clip) const override;
+
+ protected:
+  Rect damageRect() const override;
 
  private:
   ColorRef borderColor_;
@@ -161,6 +171,9 @@ class PictureBox : public Control {
   FontSpec Font;
 
   const Canvas& surface() const { return surface_; }
+  using Control::move;
+  // A new size gives a new surface: the drawing is kept at its top-left, the rest is background.
+  void move(double left, double top, double width, double height) override;
   void paint(Canvas& frame, int originX, int originY, Rect clip) const override;
 
   KeyHandler onKeyDown;
@@ -190,12 +203,14 @@ class Timer {
 
  private:
   friend class Runtime;
+  friend class Form;
   void schedule();
   Form& form_;
   std::string name_;
   int interval_;
   bool enabled_;
   long long nextDue_ = 0;
+  unsigned schedules_ = 0;  // lets the loop see that a handler rescheduled its own timer
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/canvas.h"
 
@@ -22,7 +23,12 @@ int lineHeight(const FontSpec& font);
 // Advance width of a UTF-8 text in pixels.
 int textWidth(const FontSpec& font, std::string_view utf8);
 // Draws one line of UTF-8 text with its cell's top-left at (x, y), antialiased, clipped.
-void drawText(Canvas& canvas, const FontSpec& font, std::string_view utf8, int x, int y,
+// Returns the area it may have touched (before clipping), for repainting.
+Rect drawText(Canvas& canvas, const FontSpec& font, std::string_view utf8, int x, int y,
               Pixel color, Rect clip);
+
+// Breaks a text into lines no wider than width pixels: at spaces, and at line breaks (the pair
+// 10 13, or 13 10, or a lone 10). A word wider than width keeps a line to itself.
+std::vector<std::string> wrapText(const FontSpec& font, std::string_view utf8, int width);
 
 }  // namespace platform

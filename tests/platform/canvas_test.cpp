@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <queue>
 #include <set>
 #include <utility>
@@ -85,6 +86,10 @@ struct CircleCase {
   int left, right, top, bottom;  // the outline's extreme columns and rows
 };
 
+void PrintTo(const CircleCase& c, std::ostream* os) {
+  *os << "centre " << c.cx << "," << c.cy << " radius " << c.r;
+}
+
 class CircleShape : public ::testing::TestWithParam<CircleCase> {};
 
 TEST_P(CircleShape, IsAClosedSymmetricRingAtTheRightExtremes) {
@@ -152,6 +157,8 @@ struct FrameCase {
   int lineWidth;
   Rect outer, hole;  // what the line covers: outer minus hole
 };
+
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << "line " << c.lineWidth; }
 
 class FrameLine : public ::testing::TestWithParam<FrameCase> {};
 

@@ -1,0 +1,294 @@
+// @file Controls: place and visibility, painting, the picture box's drawing surface, timers.
+#include "platform/controls.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/convert.h"
+#include "platform/form.h"
+#include "platform/runtime.h"
+
+namespace platform {
+
+namespace {
+
+constexpr unsigned kSrcCopy = 0x00CC0020u;
+
+Rect offset(Rect r, int dx, int dy) { return {r.x + dx, r.y + dy, r.w, r.h}; }
+
+}  // namespace
+
+// --- Control ------------------------------------------------------------------
+
+Control::Control(Form& form, PictureBox* container, const ControlDesign& design)
+    : form_(form),
+      container_(container),
+      kind_(design.kind),
+      name_(design.name),
+      index_(design.index),
+      left_(design.left),
+      top_(design.top),
+      width_(design.width),
+      height_(design.height),
+      visible_(design.visible) {}
+
+void Control::move(double left, double top, double width, double height) {
+  invalidate();
+  left_ = left;
+  top_ = top;
+  width_ = std::max(0.0, width);
+  height_ = std::max(0.0, height);
+  invalidate();
+}
+
+void Control::setVisible(bool visible) {
+  if (visible == visible_) return;
+  visible_ = visible;
+  invalidate();
+}
+
+Rect Control::pixelRect() const {
+  return {twipsToPixels(left_), twipsToPixels(top_), twipsToPixels(width_),
+          twipsToPixels(height_)};
+}
+
+Rect Control::formPixelRect() const {
+  Rect r = pixelRect();
+  if (container_) {
+    const Rect c = container_->formPixelRect();
+    r.x += c.x;
+    r.y += c.y;
+  }
+  return r;
+}
+
+void Control::invalidate() const { form_.invalidate(damageRect()); }
+
+// --- Image --------------------------------------------------------------------
+
+Image::Image(Form& form, PictureBox* container, const ControlDesign& design)
+    : Control(form, container, design), picture_(design.picture), tag_(design.tag) {}
+
+void Image::setPicture(const Picture* picture) {
+  if (picture == picture_) return;
+  picture_ = picture;
+  invalidate();
+}
+
+void Image::paint(Canvas& frame, int originX, int originY, Rect clip) const {
+  if (!picture_) return;
+  const Rect r = offset(pixelRect(), originX, originY);
+  frame.blit(pixelsOf(*picture_), r.x, r.y, r.intersect(clip));
+}
+
+// --- Label --------------------------------------------------------------------
+
+Label::Label(Form& form, PictureBox* container, const ControlDesign& design)
+    : Control(form, container, design),
+      caption_(design.caption),
+      foreColor_(design.foreColor),
+      font_(design.font),
+      alignment_(design.alignment) {}
+
+void Label::setCaption(std::string caption) {
+  if (caption == caption_) return;
+  caption_ = std::move(caption);
+  linesValid_ = false;
+  invalidate();
+}
+
+void Label::move(double left, double top, double width, double height) {
+  if (twipsToPixels(width) != pixelRect().w) linesValid_ = false;
+  Control::move(left, top, width, height);
+}
+
+std::vector<std::string> Label::visibleLines() const {
+  if (!linesValid_) {
+    const Rect r = pixelRect();
+    lines_ = wrapText(font_, caption_, r.w);
+    // Only whole lines show; a label shorter than one line still shows its first line, cut at
+    // its bottom, so that labels sized to a small caption keep their text.
+    const int fit = std::max(1, r.h / std::max(1, lineHeight(font_)));
+    if (static_cast<int>(lines_.size()) > fit) lines_.resize(static_cast<std::size_t>(fit));
+    if (lines_.size() == 1 && lines_.front().empty()) lines_.clear();
+    linesValid_ = true;
+  }
+  return lines_;
+}
+
+void Label::paint(Canvas& frame, int originX, int originY, Rect clip) const {
+  const Rect r = offset(pixelRect(), originX, originY);
+  const Rect area = r.intersect(clip);
+  if (area.empty()) return;
+  const int lh = lineHeight(font_);
+  const Pixel color = toPixel(foreColor_);
+  int y = r.y;
+  for (const std::string& line : visibleLines()) {
+    int x = r.x;
+    if (alignment_ != Alignment::Left) {
+      const int spare = r.w - textWidth(font_, line);
+      x += alignment_ == Alignment::Center ? spare / 2 : spare;
+    }
+    drawText(frame, font_, line, x, y, color, area);
+    y += lh;
+  }
+}
+
+// --- Shape --------------------------------------------------------------------
+
+Shape::Shape(Form& form, PictureBox* container, const ControlDesign& design)
+    : Control(form, container, design),
+      borderColor_(design.borderColor),
+      borderWidth_(std::max(1, design.borderWidth)) {}
+
+void Shape::setBorderColor(ColorRef color) {
+  if (color == borderColor_) return;
+  borderColor_ = color;
+  invalidate();
+}
+
+Rect Shape::damageRect() const {
+  const Rect r = formPixelRect();
+  const int out = borderWidth_ / 2;
+  return {r.x - out, r.y - out, r.w + 2 * out, r.h + 2 * out};
+}
+
+void Shape::paint(Canvas& frame, int originX, int originY, Rect clip) const {
+  frame.frame(offset(pixelRect(), originX, originY), borderWidth_, toPixel(borderColor_), clip);
+}
+
+// --- PictureBox ---------------------------------------------------------------
+
+PictureBox::PictureBox(Form& form, PictureBox* container, const ControlDesign& design)
+    : Control(form, container, design),
+      ForeColor(design.foreColor),
+      BackColor(design.backColor),
+      FontTransparent(design.fontTransparent),
+      Font(design.font),
+      background_(design.picture) {
+  resizeSurface();
+}
+
+void PictureBox::resizeSurface() {
+  const Rect r = pixelRect();
+  Canvas fresh(std::max(0, r.w), std::max(0, r.h), toPixel(BackColor));
+  if (background_) fresh.blit(pixelsOf(*background_), 0, 0);
+  fresh.blit(surface_, 0, 0);
+  surface_ = std::move(fresh);
+}
+
+void PictureBox::move(double left, double top, double width, double height) {
+  const Rect before = pixelRect();
+  Control::move(left, top, width, height);
+  const Rect after = pixelRect();
+  if (after.w != before.w || after.h != before.h) resizeSurface();
+}
+
+void PictureBox::markDrawn(Rect pixels) {
+  if (!visible()) return;
+  pixels = pixels.intersect(surface_.bounds());
+  if (pixels.empty()) return;
+  const Rect origin = formPixelRect();
+  form().invalidate(offset(pixels, origin.x, origin.y));
+}
+
+void PictureBox::Cls() {
+  surface_.fill(toPixel(BackColor));
+  if (background_) surface_.blit(pixelsOf(*background_), 0, 0);
+  CurrentX = 0;
+  CurrentY = 0;
+  markDrawn(surface_.bounds());
+}
+
+void PictureBox::PaintPicture(const Picture& picture, double x, double y, unsigned rasterOp) {
+  const Canvas& src = pixelsOf(picture);
+  const int px = twipsToPixels(x);
+  const int py = twipsToPixels(y);
+  if (rasterOp == kSrcPaint) {
+    surface_.blitOr(src, px, py);
+  } else if (rasterOp == kSrcCopy) {
+    surface_.blit(src, px, py);
+  } else {
+    throw std::invalid_argument("PaintPicture: unsupported raster operation");
+  }
+  markDrawn({px, py, src.width(), src.height()});
+}
+
+void PictureBox::Circle(double x, double y, double radius, ColorRef color) {
+  // Twips go to pixels unrounded: the outline picks its own nearest pixels, and a half-pixel
+  // radius (907.5 twips is 60.5 pixels) must reach the circle as it is.
+  const double cx = x / kTwipsPerPixel;
+  const double cy = y / kTwipsPerPixel;
+  const double r = radius / kTwipsPerPixel;
+  surface_.circle(cx, cy, r, toPixel(color));
+  const int reach = static_cast<int>(r) + 2;
+  markDrawn({static_cast<int>(cx) - reach, static_cast<int>(cy) - reach, 2 * reach + 1,
+             2 * reach + 1});
+}
+
+void PictureBox::Print(std::string_view text) {
+  const int x = twipsToPixels(CurrentX);
+  const int y = twipsToPixels(CurrentY);
+  const int lh = lineHeight(Font);
+  Rect touched;
+  if (!FontTransparent) {
+    touched = {x, y, textWidth(Font, text), lh};
+    surface_.fillRect(touched, toPixel(BackColor));
+  }
+  touched = touched.unite(drawText(surface_, Font, text, x, y, toPixel(ForeColor),
+                                   surface_.bounds()));
+  markDrawn(touched);
+  CurrentX = 0;
+  CurrentY += pixelsToTwips(lh);
+}
+
+void PictureBox::PrintNumber(double value) {
+  // The blank before a number is its sign's place, so a negative number has none.
+  std::string text = numberToText(value);
+  if (text.empty() || text.front() != '-') text.insert(text.begin(), ' ');
+  text.push_back(' ');
+  Print(text);
+}
+
+void PictureBox::paint(Canvas& frame, int originX, int originY, Rect clip) const {
+  const Rect r = offset(pixelRect(), originX, originY);
+  const Rect area = r.intersect(clip);
+  if (area.empty()) return;
+  frame.blit(surface_, r.x, r.y, area);
+  for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+    if ((*it)->visible()) (*it)->paint(frame, r.x, r.y, area);
+  }
+}
+
+// --- Timer --------------------------------------------------------------------
+
+Timer::Timer(Form& form, const ControlDesign& design)
+    : form_(form),
+      name_(design.name),
+      interval_(std::max(0, design.interval)),
+      enabled_(design.enabled) {
+  if (enabled_) schedule();
+}
+
+void Timer::setInterval(int ms) {
+  ms = std::max(0, ms);
+  if (ms == interval_) return;
+  interval_ = ms;
+  if (enabled_) schedule();
+}
+
+void Timer::setEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  if (enabled_) schedule();
+  form_.runtime().timerChanged();
+}
+
+void Timer::schedule() {
+  nextDue_ = form_.runtime().backend().nowMs() + interval_;
+  ++schedules_;
+  form_.runtime().timerChanged();
+}
+
+}  // namespace platform
