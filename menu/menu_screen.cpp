@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "platform/convert.h"
 #include "platform/keys.h"
 #include "screens/designs.h"
 #include "screens/texts.h"
@@ -38,16 +37,6 @@ std::string joinLines(std::span<const std::string_view> lines) {
 }
 
 }  // namespace
-
-std::optional<std::string_view> settingForAnswer(std::string_view answer,
-                                                 std::span<const std::string_view> options) {
-  const std::optional<double> n = platform::textToNumber(answer);
-  if (!n) return std::nullopt;
-  for (std::size_t i = 0; i < options.size(); ++i) {
-    if (*n == static_cast<double>(i + 1)) return options[i];
-  }
-  return std::nullopt;
-}
 
 MenuScreen::MenuScreen(platform::Runtime& runtime, game::Module1& state, game::GameScreen& game)
     : rt_(runtime), m_(state), game_(game), form_(runtime, screens::form1Design()) {

@@ -9,6 +9,7 @@
 
 #include "game/game_screen.h"
 #include "game/module1.h"
+#include "menu/prompt_answer.h"
 #include "platform/form.h"
 #include "platform/runtime.h"
 
@@ -18,11 +19,6 @@ inline constexpr int kEntries = 4;  // new game, settings, help, end
 inline constexpr int kEntryEnd = 3;
 // A press above this line of the settings text asks for the difficulty, below it for the sound.
 inline constexpr double kPromptBoundary = 1700;
-
-// The setting a prompt's answer selects: options[n - 1] for an answer that reads as the whole
-// number n; nothing for Cancel, an empty answer, text that is no number, or a number not offered.
-std::optional<std::string_view> settingForAnswer(std::string_view answer,
-                                                 std::span<const std::string_view> options);
 
 class MenuScreen {
  public:
