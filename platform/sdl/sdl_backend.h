@@ -1,6 +1,7 @@
 // @file The real window: SDL2 video presented through the window surface, SDL audio for the beep.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -24,7 +25,9 @@ class SdlBackend : public Backend {
   std::uint64_t randomSeed() override;
   void setCaption(const std::string& caption, const Picture* icon) override;
 
-  int scale() const;  // whole-number display scale for big screens (1 on ordinary ones)
+  int scale() const;      // whole-number display scale for big screens (1 on ordinary ones)
+  bool hasAudio() const;  // false when no sound device could be opened (the beep is silent)
+  std::size_t queuedAudioBytes() const;  // sound still waiting to play
 
  private:
   struct Impl;

@@ -1,0 +1,162 @@
+// @file SdlBackend on SDL's dummy video and audio drivers: no display needed, yet the event
+// wait, presenting to the window surface and the beep queue run through SDL itself.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "platform/sdl/sdl_backend.h"
+
+namespace platform {
+namespace {
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// The backend's one window (SDL numbers windows from 1).
+SDL_Window* theWindow() {
+  for (Uint32 id = 1; id < 16; ++id) {
+    if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+  }
+  return nullptr;
+}
+
+void drain(SdlBackend& b) {
+  Event e;
+  while (b.waitEvent(e, 0)) {
+  }
+}
+
+void pushKey(SDL_Keycode sym) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = sym;
+  SDL_PushEvent(&e);
+}
+
+void pushIgnored() {
+  SDL_Event e{};
+  e.type = SDL_USEREVENT;
+  SDL_PushEvent(&e);
+}
+
+class SdlWindowTest : public ::testing::Test {
+ protected:
+  ScopedEnv video_{"SDL_VIDEODRIVER", "dummy"};
+  ScopedEnv audio_{"SDL_AUDIODRIVER", "dummy"};
+};
+
+TEST(SdlBackendStart, WithoutADisplayThrowsAMessageForPeople) {
+  ScopedEnv noDriver("SDL_VIDEODRIVER", nullptr);
+  ScopedEnv noX11("DISPLAY", nullptr);
+  ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
+  try {
+    SdlBackend b;
+    FAIL() << "opened a window without a display";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("needs a graphical display"), std::string::npos)
+        << e.what();
+  }
+}
+
+TEST_F(SdlWindowTest, WaitSkipsEventsOfNoUseAndKeepsItsTimeout) {
+  constexpr std::int64_t kTimeoutMs = 40;
+  SdlBackend b;
+  drain(b);
+
+  pushIgnored();
+  pushKey(SDLK_ESCAPE);
+  Event e;
+  ASSERT_TRUE(b.waitEvent(e, 1000));
+  EXPECT_EQ(e.type, Event::Type::KeyDown);
+  EXPECT_EQ(e.key, key::Escape);
+
+  // An event the run time has no use for neither ends the wait early nor comes out as one.
+  // (Measured on the backend's own clock, the one the run time's timers run on.)
+  pushIgnored();
+  const std::int64_t start = b.nowMs();
+  EXPECT_FALSE(b.waitEvent(e, kTimeoutMs));
+  EXPECT_GE(b.nowMs() - start, kTimeoutMs);
+}
+
+TEST_F(SdlWindowTest, PresentsTheDirtyPartAndRepaintsAfterAResize) {
+  SdlBackend b;
+  ASSERT_EQ(b.scale(), 1);  // the dummy display is an ordinary 1024 × 768
+  SDL_Window* window = theWindow();
+  ASSERT_NE(window, nullptr);
+  const auto shown = [&](int x, int y) {
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    Uint8 r, g, bl;
+    SDL_GetRGB(static_cast<const Uint32*>(s->pixels)[y * s->pitch / 4 + x], s->format, &r, &g, &bl);
+    return makePixel(r, g, bl);
+  };
+
+  Canvas frame(b.screenWidth(), b.screenHeight(), 0x102030);
+  b.present(frame, frame.bounds());
+  EXPECT_EQ(shown(0, 0), 0x102030u);
+  EXPECT_EQ(shown(b.screenWidth() - 1, b.screenHeight() - 1), 0x102030u);
+
+  frame.fill(0xFF8000);
+  b.present(frame, {10, 20, 5, 5});
+  EXPECT_EQ(shown(10, 20), 0xFF8000u);
+  EXPECT_EQ(shown(14, 24), 0xFF8000u);
+  EXPECT_EQ(shown(15, 24), 0x102030u);  // outside the dirty part: the old picture stays
+  EXPECT_EQ(shown(9, 20), 0x102030u);
+
+  // A resize replaces the window surface; the run time is told to repaint, and presenting then
+  // must go to the new surface.
+  drain(b);
+  SDL_SetWindowSize(window, 300, 200);
+  Event e;
+  bool exposed = false;
+  while (!exposed && b.waitEvent(e, 200)) exposed = e.type == Event::Type::Expose;
+  EXPECT_TRUE(exposed);
+  b.present(frame, frame.bounds());
+  EXPECT_EQ(SDL_GetWindowSurface(window)->w, 300);
+  EXPECT_EQ(shown(299, 199), 0xFF8000u);
+}
+
+TEST_F(SdlWindowTest, BeepsInABurstQueueAtMostOneMoreTone) {
+  SdlBackend b;
+  ASSERT_TRUE(b.hasAudio());
+  b.beep();
+  const std::size_t oneTone = b.queuedAudioBytes();
+  ASSERT_GT(oneTone, 0u);
+  for (int i = 0; i < 50; ++i) b.beep();
+  EXPECT_LE(b.queuedAudioBytes(), 2 * oneTone);
+}
+
+TEST_F(SdlWindowTest, WithoutASoundDeviceTheGameRunsSilently) {
+  ScopedEnv noSound("SDL_AUDIODRIVER", "no-such-driver");
+  SdlBackend b;
+  EXPECT_FALSE(b.hasAudio());
+  b.beep();
+  EXPECT_EQ(b.queuedAudioBytes(), 0u);
+}
+
+}  // namespace
+}  // namespace platform
