@@ -1,0 +1,126 @@
+// @file PNG reading and writing through libpng's simplified API, and the built-in picture cache.
+#include <png.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "platform/canvas.h"
+
+namespace platform {
+namespace {
+
+// Larger pictures are refused rather than allocated: ours are at most 800 × 600, and a corrupt
+// header must not make us reserve gigabytes.
+constexpr std::uint64_t kMaxPixels = 16u * 1024u * 1024u;
+
+// Decodes any PNG to 8-bit RGBA rows; false (and out untouched) on any libpng error.
+bool decodeRgba(std::span<const std::uint8_t> bytes, int& width, int& height,
+                std::vector<std::uint8_t>& rgba) {
+  if (bytes.empty()) return false;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+    png_image_free(&image);
+    return false;
+  }
+  if (image.width == 0 || image.height == 0 ||
+      static_cast<std::uint64_t>(image.width) * image.height > kMaxPixels) {
+    png_image_free(&image);
+    return false;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<std::uint8_t> buffer(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, buffer.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return false;
+  }
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  rgba = std::move(buffer);
+  png_image_free(&image);
+  return true;
+}
+
+template <typename ToPixel>
+bool decodeWith(std::span<const std::uint8_t> bytes, Canvas& out, ToPixel toPixel) {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+  if (!decodeRgba(bytes, width, height, rgba)) return false;
+  Canvas canvas(width, height);
+  const std::uint8_t* p = rgba.data();
+  for (Pixel& px : canvas.pixels()) {
+    px = toPixel(p[0], p[1], p[2], p[3]);
+    p += 4;
+  }
+  out = std::move(canvas);
+  return true;
+}
+
+// A hole in a picture shows as black, which painting by OR leaves transparent.
+Pixel dropAlpha(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+  return a == 0 ? 0 : makePixel(r, g, b);
+}
+
+Pixel keepAlpha(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+  return (static_cast<Pixel>(a) << 24) | makePixel(r, g, b);
+}
+
+}  // namespace
+
+bool decodePng(std::span<const std::uint8_t> bytes, Canvas& out) {
+  return decodeWith(bytes, out, dropAlpha);
+}
+
+bool decodePngWithAlpha(std::span<const std::uint8_t> bytes, Canvas& out) {
+  return decodeWith(bytes, out, keepAlpha);
+}
+
+bool loadPng(const std::string& path, Canvas& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+  return decodePng(bytes, out);
+}
+
+bool savePng(const Canvas& canvas, const std::string& path) {
+  if (canvas.width() <= 0 || canvas.height() <= 0) return false;
+  std::vector<std::uint8_t> rgb;
+  rgb.reserve(canvas.pixels().size() * 3);
+  for (Pixel px : canvas.pixels()) {
+    rgb.push_back(static_cast<std::uint8_t>(pixelRed(px)));
+    rgb.push_back(static_cast<std::uint8_t>(pixelGreen(px)));
+    rgb.push_back(static_cast<std::uint8_t>(pixelBlue(px)));
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(canvas.width());
+  image.height = static_cast<png_uint_32>(canvas.height());
+  image.format = PNG_FORMAT_RGB;
+  const bool ok = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+  png_image_free(&image);
+  return ok;
+}
+
+const Canvas& pixelsOf(const Picture& picture) {
+  // Keyed by address: every built-in picture is a distinct object that lives for the whole run,
+  // and std::map never moves a stored canvas, so the references handed out stay valid.
+  static std::map<const Picture*, Canvas> cache;
+  auto found = cache.find(&picture);
+  if (found != cache.end()) return found->second;
+  Canvas pixels;
+  if (picture.png == nullptr ||
+      !decodePng(std::span<const std::uint8_t>(picture.png, picture.size), pixels)) {
+    // A broken picture must not stop the game: it paints as one black (invisible) pixel.
+    pixels = Canvas(1, 1, 0);
+  }
+  return cache.emplace(&picture, std::move(pixels)).first->second;
+}
+
+}  // namespace platform
