@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -63,6 +64,8 @@ class Runtime {
   void retire(std::unique_ptr<Control> control);  // freed once the current handler returns
   void retire(std::unique_ptr<Timer> timer);
   void timerChanged();
+  // A form is unloading: forget any pointer into its controls (the pressed control).
+  void formUnloaded(Form* form);
 
  private:
   struct DispatchScope;
@@ -72,6 +75,8 @@ class Runtime {
   void presentIfDirty();
   void releaseHeldKeys();
   Form* frontForm() const;
+  void freeRetired();
+  void dispatchMouse(const Event& e);
 
   Backend& backend_;
   std::vector<Form*> forms_;  // back to front
@@ -80,7 +85,9 @@ class Runtime {
   int dispatchDepth_ = 0;
   bool inModal_ = false;
   Canvas frame_;
-  Rect dirty_;
+  Rect dirty_;         // not yet composed into frame_
+  Rect presentDirty_;  // composed but not yet presented
+  int heldButtons_ = 0;
   std::set<int> heldKeys_;
   Control* pressed_ = nullptr;  // control that got the last mouse down, for Click
   std::vector<std::unique_ptr<Control>> retiredControls_;

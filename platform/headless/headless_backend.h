@@ -41,6 +41,7 @@ class HeadlessBackend : public Backend {
   void mouseUp(int x, int y, int button = 1);
   void click(int x, int y, int button = 1);  // down and up
   void focusLost();
+  void expose();  // the window was uncovered: everything must be painted again
   void quit();
   bool idle() const { return queue_.empty(); }
 

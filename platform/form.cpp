@@ -1,0 +1,182 @@
+// @file Forms: building controls from the design, load/show/hide/unload, lookups, painting and
+// hit-testing through the stacking order.
+#include "platform/form.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "platform/runtime.h"
+
+namespace platform {
+
+Form::Form(Runtime& runtime, const FormDesign& design)
+    : BackColor(design.backColor), runtime_(runtime), design_(design) {
+  runtime_.attach(this);
+}
+
+Form::~Form() {
+  Unload();
+  runtime_.detach(this);
+}
+
+void Form::Show() {
+  if (!loaded_) {
+    build();
+    loaded_ = true;
+    if (onLoad) onLoad();
+    if (!loaded_) return;  // the load handler unloaded its own form
+  }
+  visible_ = true;
+  runtime_.bringToFront(this);
+  runtime_.backend().setCaption(design_.caption, design_.icon);
+  runtime_.invalidateAll();
+}
+
+void Form::Hide() {
+  if (!visible_) return;
+  visible_ = false;
+  runtime_.invalidateAll();
+}
+
+void Form::Unload() {
+  if (!loaded_) return;
+  Hide();
+  // Unload is usually called from one of this form's own handlers, which is still running: the
+  // run time keeps the objects until the outermost handler returns.
+  runtime_.formUnloaded(this);
+  for (auto& t : timers_) {
+    t->enabled_ = false;
+    runtime_.retire(std::move(t));
+  }
+  for (auto& c : controls_) runtime_.retire(std::move(c));
+  timers_.clear();
+  controls_.clear();
+  all_.clear();
+  focus_ = nullptr;
+  loaded_ = false;
+  BackColor = design_.backColor;
+  WindowState = kWindowNormal;
+}
+
+void Form::build() {
+  for (const ControlDesign& d : design_.controls) {
+    if (d.kind == ControlKind::Timer) {
+      timers_.push_back(std::make_unique<Timer>(*this, d));
+    } else {
+      controls_.push_back(create(d, nullptr));
+    }
+  }
+}
+
+std::unique_ptr<Control> Form::create(const ControlDesign& d, PictureBox* container) {
+  std::unique_ptr<Control> c;
+  switch (d.kind) {
+    case ControlKind::PictureBox: {
+      auto box = std::make_unique<PictureBox>(*this, container, d);
+      if (!focus_) focus_ = box.get();
+      all_.push_back(box.get());
+      for (const ControlDesign& child : d.children) {
+        if (child.kind == ControlKind::Timer) {
+          timers_.push_back(std::make_unique<Timer>(*this, child));
+        } else {
+          box->addChild(create(child, box.get()));
+        }
+      }
+      return box;
+    }
+    case ControlKind::Image:
+      c = std::make_unique<Image>(*this, container, d);
+      break;
+    case ControlKind::Label:
+      c = std::make_unique<Label>(*this, container, d);
+      break;
+    case ControlKind::Shape:
+      c = std::make_unique<Shape>(*this, container, d);
+      break;
+    case ControlKind::Timer:
+      throw std::logic_error("a timer is no visible control: " + d.name);
+  }
+  all_.push_back(c.get());
+  return c;
+}
+
+Control* Form::find(const std::string& name, int index) const {
+  for (Control* c : all_) {
+    if (c->name() == name && c->index() == index) return c;
+  }
+  return nullptr;
+}
+
+namespace {
+
+// A lookup that fails is a mistake in the program, not a condition to handle.
+template <typename T>
+T& lookup(const Form& form, const std::string& name, int index, ControlKind kind) {
+  Control* c = form.find(name, index);
+  if (!c || c->kind() != kind) {
+    std::string what = "no such control on " + form.design().name + ": " + name;
+    if (index >= 0) what += "(" + std::to_string(index) + ")";
+    throw std::logic_error(what);
+  }
+  return static_cast<T&>(*c);
+}
+
+}  // namespace
+
+PictureBox& Form::pictureBox(const std::string& name) const {
+  return lookup<PictureBox>(*this, name, -1, ControlKind::PictureBox);
+}
+Image& Form::image(const std::string& name, int index) const {
+  return lookup<Image>(*this, name, index, ControlKind::Image);
+}
+Label& Form::label(const std::string& name) const {
+  return lookup<Label>(*this, name, -1, ControlKind::Label);
+}
+Shape& Form::shape(const std::string& name, int index) const {
+  return lookup<Shape>(*this, name, index, ControlKind::Shape);
+}
+Timer& Form::timer(const std::string& name) const {
+  for (const auto& t : timers_) {
+    if (t->name() == name) return *t;
+  }
+  throw std::logic_error("no such timer on " + design_.name + ": " + name);
+}
+
+void Form::paint(Canvas& frame, Rect clip) const {
+  clip = clip.intersect(frame.bounds());
+  if (clip.empty()) return;
+  frame.fillRect(clip, toPixel(BackColor));
+  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+    if ((*it)->visible()) (*it)->paint(frame, 0, 0, clip);
+  }
+}
+
+Control* Form::hitTest(int x, int y, int* originX, int* originY) const {
+  auto hit = [&](Control* c) {
+    const Rect r = c->formPixelRect();
+    if (originX) *originX = r.x;
+    if (originY) *originY = r.y;
+    return c;
+  };
+  for (const auto& c : controls_) {
+    if (!c->visible() || !c->receivesMouse() || !c->formPixelRect().contains(x, y)) continue;
+    if (c->kind() == ControlKind::PictureBox) {
+      // Children are cut off at the box's edge, so they are only looked at inside it.
+      for (const auto& child : static_cast<const PictureBox&>(*c).children()) {
+        if (child->visible() && child->receivesMouse() && child->formPixelRect().contains(x, y)) {
+          return hit(child.get());
+        }
+      }
+    }
+    return hit(c.get());
+  }
+  if (originX) *originX = 0;
+  if (originY) *originY = 0;
+  return nullptr;
+}
+
+void Form::invalidate(Rect pixels) const {
+  if (visible_) runtime_.invalidate(pixels);
+}
+
+}  // namespace platform

@@ -1,0 +1,127 @@
+// @file The headless backend: a virtual clock that moves only while the loop waits, queued input
+// and answers, and a screen that keeps what was presented.
+#include "platform/headless/headless_backend.h"
+
+namespace platform {
+
+HeadlessBackend::HeadlessBackend(int screenWidth, int screenHeight)
+    : width_(screenWidth), height_(screenHeight) {}
+
+void HeadlessBackend::setScreenSize(int width, int height) {
+  width_ = width;
+  height_ = height;
+}
+
+bool HeadlessBackend::waitEvent(Event& out, std::int64_t timeoutMs) {
+  if (!queue_.empty()) {
+    out = std::move(queue_.front());
+    queue_.pop_front();
+    return true;
+  }
+  if (timeoutMs < 0) {
+    // Nothing will ever come: end the program rather than hang the test.
+    out = Event{};
+    out.type = Event::Type::Quit;
+    return true;
+  }
+  now_ += timeoutMs;
+  return false;
+}
+
+void HeadlessBackend::present(const Canvas& frame, Rect dirty) {
+  if (screen_.width() != frame.width() || screen_.height() != frame.height()) {
+    screen_ = frame;
+  } else {
+    screen_.blit(frame, 0, 0, dirty);
+  }
+  ++presents_;
+  lastDirty_ = dirty;
+}
+
+std::optional<std::string> HeadlessBackend::scriptedAnswer(const std::string& prompt,
+                                                           const std::string& title) {
+  prompts_.emplace_back(prompt, title);
+  if (!answers_.empty()) {
+    std::string answer = std::move(answers_.front());
+    answers_.pop_front();
+    return answer;
+  }
+  // Queued input is for the run time's own dialog; with none the prompt can only be cancelled.
+  if (!queue_.empty()) return std::nullopt;
+  return std::string();
+}
+
+void HeadlessBackend::push(Event e) { queue_.push_back(std::move(e)); }
+
+void HeadlessBackend::keyDown(int key, bool repeat) {
+  Event e;
+  e.type = Event::Type::KeyDown;
+  e.key = key;
+  e.repeat = repeat;
+  push(std::move(e));
+}
+
+void HeadlessBackend::keyUp(int key) {
+  Event e;
+  e.type = Event::Type::KeyUp;
+  e.key = key;
+  push(std::move(e));
+}
+
+void HeadlessBackend::typeText(const std::string& utf8) {
+  Event e;
+  e.type = Event::Type::Text;
+  e.text = utf8;
+  push(std::move(e));
+}
+
+void HeadlessBackend::mouseMove(int x, int y) {
+  Event e;
+  e.type = Event::Type::MouseMove;
+  e.x = x;
+  e.y = y;
+  push(std::move(e));
+}
+
+void HeadlessBackend::mouseDown(int x, int y, int button) {
+  Event e;
+  e.type = Event::Type::MouseDown;
+  e.x = x;
+  e.y = y;
+  e.button = button;
+  push(std::move(e));
+}
+
+void HeadlessBackend::mouseUp(int x, int y, int button) {
+  Event e;
+  e.type = Event::Type::MouseUp;
+  e.x = x;
+  e.y = y;
+  e.button = button;
+  push(std::move(e));
+}
+
+void HeadlessBackend::click(int x, int y, int button) {
+  mouseDown(x, y, button);
+  mouseUp(x, y, button);
+}
+
+void HeadlessBackend::focusLost() {
+  Event e;
+  e.type = Event::Type::FocusLost;
+  push(std::move(e));
+}
+
+void HeadlessBackend::expose() {
+  Event e;
+  e.type = Event::Type::Expose;
+  push(std::move(e));
+}
+
+void HeadlessBackend::quit() {
+  Event e;
+  e.type = Event::Type::Quit;
+  push(std::move(e));
+}
+
+}  // namespace platform

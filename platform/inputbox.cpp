@@ -1,0 +1,231 @@
+// @file The input box: a modal prompt drawn by the run time into the game's own window, in the
+// game's colours, with a one-line text field and OK / Storno buttons.
+#include "platform/inputbox.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "platform/runtime.h"
+#include "platform/text.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kPanelWidth = 440;
+constexpr int kScreenMargin = 8;
+constexpr int kBorder = 2;
+constexpr int kPadding = 14;
+constexpr int kTitleHeight = 26;
+constexpr int kFieldHeight = 28;
+constexpr int kFieldInset = 6;
+constexpr int kButtonWidth = 96;
+constexpr int kButtonHeight = 28;
+constexpr int kButtonGap = 10;
+constexpr int kMaxPromptLines = 10;
+
+// The game's palette: the field's dark blue, the status panels' lavender.
+constexpr Pixel kPanel = makePixel(34, 46, 130);
+constexpr Pixel kLavender = makePixel(164, 164, 211);
+constexpr Pixel kTitleBar = makePixel(22, 30, 92);
+constexpr Pixel kTitleText = makePixel(231, 231, 250);
+constexpr Pixel kPromptText = makePixel(240, 240, 252);
+constexpr Pixel kFieldBack = makePixel(14, 19, 60);
+constexpr Pixel kFieldText = makePixel(255, 255, 255);
+constexpr Pixel kButton = makePixel(52, 66, 160);
+constexpr Pixel kButtonHover = makePixel(76, 92, 188);
+constexpr Pixel kButtonPressed = makePixel(24, 32, 100);
+
+const FontSpec kTitleFont{"Arial", 9.75};   // 13 px
+const FontSpec kPromptFont{"Arial", 12.0};  // 16 px
+const FontSpec kFieldFont{"Arial", 12.0};
+
+constexpr char kOkLabel[] = "OK";
+constexpr char kCancelLabel[] = "Storno";
+
+bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Length of the UTF-8 character that starts with c (1 for stray bytes).
+std::size_t sequenceLength(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if (u >= 0xF0) return 4;
+  if (u >= 0xE0) return 3;
+  if (u >= 0xC0) return 2;
+  return 1;
+}
+
+}  // namespace
+
+InputDialog::InputDialog(std::string prompt, std::string title, int screenWidth,
+                         int screenHeight)
+    : prompt_(std::move(prompt)), title_(std::move(title)) {
+  const int width = std::max(200, std::min(kPanelWidth, screenWidth - 2 * kScreenMargin));
+  const int inner = width - 2 * kPadding;
+  std::vector<std::string> lines = wrapText(kPromptFont, prompt_, inner);
+  promptLines_ = std::min(static_cast<int>(lines.size()), kMaxPromptLines);
+  const int promptHeight = promptLines_ * lineHeight(kPromptFont);
+  const int height = kTitleHeight + kPadding + promptHeight + kPadding + kFieldHeight +
+                     kPadding + kButtonHeight + kPadding;
+  panel_ = {(screenWidth - width) / 2, (screenHeight - height) / 2, width, height};
+  titleBar_ = {panel_.x, panel_.y, width, kTitleHeight};
+  promptArea_ = {panel_.x + kPadding, titleBar_.y + kTitleHeight + kPadding, inner, promptHeight};
+  field_ = {promptArea_.x, promptArea_.y + promptHeight + kPadding, inner, kFieldHeight};
+  const int buttonsY = field_.y + kFieldHeight + kPadding;
+  cancel_ = {panel_.x + width - kPadding - kButtonWidth, buttonsY, kButtonWidth, kButtonHeight};
+  ok_ = {cancel_.x - kButtonGap - kButtonWidth, buttonsY, kButtonWidth, kButtonHeight};
+}
+
+InputDialog::Button InputDialog::buttonAt(int x, int y) const {
+  if (ok_.contains(x, y)) return Button::Ok;
+  if (cancel_.contains(x, y)) return Button::Cancel;
+  return Button::None;
+}
+
+bool InputDialog::handle(const Event& e) {
+  switch (e.type) {
+    case Event::Type::Text: {
+      const std::size_t before = text_.size();
+      for (std::size_t i = 0; i < e.text.size();) {
+        const std::size_t n = std::min(sequenceLength(e.text[i]), e.text.size() - i);
+        const auto lead = static_cast<unsigned char>(e.text[i]);
+        if (n == 1 && (lead < 0x20 || lead == 0x7F || isContinuation(e.text[i]))) {
+          ++i;  // control characters and stray bytes have no place in a one-line answer
+          continue;
+        }
+        if (text_.size() + n > kMaxBytes) break;
+        text_.append(e.text, i, n);
+        i += n;
+      }
+      return text_.size() != before;
+    }
+    case Event::Type::KeyDown:
+      if (e.key == key::Backspace) {
+        if (text_.empty()) return false;
+        while (!text_.empty() && isContinuation(text_.back())) text_.pop_back();
+        if (!text_.empty()) text_.pop_back();
+        return true;
+      }
+      if (e.key == key::Enter) outcome_ = Outcome::Ok;
+      if (e.key == key::Escape) outcome_ = Outcome::Cancel;
+      return false;
+    case Event::Type::MouseMove: {
+      const Button b = buttonAt(e.x, e.y);
+      if (b == hover_) return false;
+      hover_ = b;
+      return true;
+    }
+    case Event::Type::MouseDown:
+      if (e.button != button::Left) return false;
+      pressed_ = buttonAt(e.x, e.y);
+      hover_ = pressed_;
+      return pressed_ != Button::None;
+    case Event::Type::MouseUp: {
+      if (e.button != button::Left) return false;
+      const Button was = std::exchange(pressed_, Button::None);
+      if (was != Button::None && was == buttonAt(e.x, e.y)) {
+        outcome_ = was == Button::Ok ? Outcome::Ok : Outcome::Cancel;
+      }
+      return was != Button::None;
+    }
+    case Event::Type::Quit:
+      outcome_ = Outcome::Cancel;
+      return false;
+    case Event::Type::Expose:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void InputDialog::paintButton(Canvas& canvas, Rect r, const char* label, Button which) const {
+  const Pixel back = pressed_ == which ? kButtonPressed : hover_ == which ? kButtonHover : kButton;
+  canvas.fillRect(r, back);
+  // OK is the default (Enter), so it gets the heavier outline.
+  const int line = which == Button::Ok ? 2 : 1;
+  canvas.frame({r.x + line / 2, r.y + line / 2, r.w - line + 1, r.h - line + 1}, line, kLavender,
+               r);
+  const int tx = r.x + (r.w - textWidth(kPromptFont, label)) / 2;
+  const int ty = r.y + (r.h - lineHeight(kPromptFont)) / 2;
+  drawText(canvas, kPromptFont, label, tx, ty, kPromptText, r);
+}
+
+void InputDialog::paint(Canvas& canvas) const {
+  canvas.fillRect(panel_, kPanel);
+  canvas.fillRect(titleBar_, kTitleBar);
+  canvas.frame({panel_.x + kBorder / 2, panel_.y + kBorder / 2, panel_.w - kBorder + 1,
+                panel_.h - kBorder + 1},
+               kBorder, kLavender, panel_);
+  canvas.fillRect({panel_.x, titleBar_.y + kTitleHeight - 1, panel_.w, 1}, kLavender);
+
+  const Rect titleText{titleBar_.x + kPadding, titleBar_.y, titleBar_.w - 2 * kPadding,
+                       kTitleHeight};
+  drawText(canvas, kTitleFont, title_, titleText.x,
+           titleText.y + (kTitleHeight - lineHeight(kTitleFont)) / 2, kTitleText, titleText);
+
+  const std::vector<std::string> lines = wrapText(kPromptFont, prompt_, promptArea_.w);
+  const int lh = lineHeight(kPromptFont);
+  for (int i = 0; i < promptLines_; ++i) {
+    drawText(canvas, kPromptFont, lines[static_cast<std::size_t>(i)], promptArea_.x,
+             promptArea_.y + i * lh, kPromptText, promptArea_);
+  }
+
+  canvas.fillRect(field_, kFieldBack);
+  canvas.frame(field_, 1, kLavender, field_);
+  const Rect inside{field_.x + kFieldInset, field_.y + 2, field_.w - 2 * kFieldInset,
+                    field_.h - 4};
+  // A long answer scrolls so that its end and the caret stay in view.
+  const int textW = textWidth(kFieldFont, text_);
+  const int textX = inside.x + std::min(0, inside.w - 2 - textW);
+  const int textY = field_.y + (field_.h - lineHeight(kFieldFont)) / 2;
+  drawText(canvas, kFieldFont, text_, textX, textY, kFieldText, inside);
+  const int caretX = std::min(textX + textW + 1, inside.x + inside.w - 1);
+  canvas.fillRect({caretX, field_.y + 5, 1, field_.h - 10}, kLavender);
+
+  paintButton(canvas, ok_, kOkLabel, Button::Ok);
+  paintButton(canvas, cancel_, kCancelLabel, Button::Cancel);
+}
+
+std::string Runtime::InputBox(const std::string& prompt, const std::string& title) {
+  if (std::optional<std::string> scripted = backend_.scriptedAnswer(prompt, title)) {
+    return *scripted;
+  }
+  frame();  // bring the picture under the dialog up to date
+  InputDialog dialog(prompt, title, frame_.width(), frame_.height());
+  // No timer fires and no handler runs while the prompt is up; the loop below is all there is.
+  inModal_ = true;
+  bool repaint = true;
+  Rect changed = frame_.bounds();
+  while (dialog.outcome() == InputDialog::Outcome::Open) {
+    if (repaint) {
+      dialog.paint(frame_);
+      backend_.present(frame_, changed.unite(dialog.bounds()).intersect(frame_.bounds()));
+      changed = {};
+      repaint = false;
+    }
+    Event e;
+    if (!backend_.waitEvent(e, -1)) continue;
+    switch (e.type) {
+      case Event::Type::KeyUp:
+        // A key let go while the prompt is up is no longer held once it closes.
+        heldKeys_.erase(e.key);
+        break;
+      case Event::Type::Expose:
+        invalidateAll();
+        frame();
+        changed = frame_.bounds();
+        break;
+      case Event::Type::Quit:
+        End();  // closing the window ends the program; the prompt counts as cancelled
+        break;
+      default:
+        break;
+    }
+    repaint = dialog.handle(e) || repaint;
+  }
+  inModal_ = false;
+  invalidateAll();
+  return dialog.outcome() == InputDialog::Outcome::Ok ? dialog.text() : std::string();
+}
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+// @file The input box's dialog: editing, buttons and look, apart from the loop that runs it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "platform/canvas.h"
+#include "platform/keys.h"
+
+namespace platform {
+
+class InputDialog {
+ public:
+  enum class Outcome { Open, Ok, Cancel };
+
+  // Longest answer in bytes; typing stops there rather than cutting a character in two.
+  static constexpr std::size_t kMaxBytes = 64;
+
+  // Lays the dialog out centred on a screen of the given size in pixels.
+  InputDialog(std::string prompt, std::string title, int screenWidth, int screenHeight);
+
+  // Handles one event; returns whether the dialog looks different now.
+  bool handle(const Event& e);
+  Outcome outcome() const { return outcome_; }
+  const std::string& text() const { return text_; }
+
+  // Places in screen pixels.
+  Rect bounds() const { return panel_; }
+  Rect field() const { return field_; }
+  Rect okButton() const { return ok_; }
+  Rect cancelButton() const { return cancel_; }
+
+  // Draws the whole dialog (it is opaque over its bounds).
+  void paint(Canvas& canvas) const;
+
+ private:
+  enum class Button { None, Ok, Cancel };
+  Button buttonAt(int x, int y) const;
+  void paintButton(Canvas& canvas, Rect r, const char* label, Button which) const;
+
+  std::string prompt_;
+  std::string title_;
+  std::string text_;
+  Outcome outcome_ = Outcome::Open;
+  Button hover_ = Button::None;
+  Button pressed_ = Button::None;
+  Rect panel_, titleBar_, promptArea_, field_, ok_, cancel_;
+  int promptLines_ = 0;
+};
+
+}  // namespace platform
