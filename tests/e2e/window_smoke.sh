@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# @file The real window under Xvfb: it fills the screen, shows a drawn picture, takes the
+# keyboard, enlarges crisply on a big screen, and refuses to start without a display.
+# Usage: window_smoke.sh path/to/voltaris   (exit 77: tools missing, skipped)
+set -uo pipefail
+
+game=${1:?usage: $0 path/to/voltaris}
+for tool in Xvfb openbox xdotool import convert compare; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+
+readonly kStartTimeoutS=10  # from launch to a visible window
+readonly kExitTimeoutS=5    # from Escape to the process gone
+readonly kMinColours=16     # a drawn menu has far more; a blank window has one
+
+work=$(mktemp -d)
+servers=()
+cleanup() {
+  for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Starts Xvfb of the given size with openbox on it and exports its DISPLAY.
+start_screen() {
+  local size=$1 dpyfile="$work/display-$1"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$dpyfile" 2>"$work/xvfb.log" &
+  servers+=($!)
+  for _ in $(seq 100); do [ -s "$dpyfile" ] && break; sleep 0.05; done
+  [ -s "$dpyfile" ] || fail "Xvfb $size did not start"
+  export DISPLAY=":$(cat "$dpyfile")"
+  openbox >/dev/null 2>&1 &
+  servers+=($!)
+  sleep 0.5
+}
+
+# Launches the game and waits for its window; sets game_pid and window.
+launch() {
+  "$game" >"$work/game.out" 2>"$work/game.err" &
+  game_pid=$!
+  window=$(timeout "$kStartTimeoutS" xdotool search --sync --onlyvisible --name Voltaris | head -1)
+  [ -n "$window" ] || fail "no window within ${kStartTimeoutS}s on $DISPLAY: $(cat "$work/game.err")"
+  sleep 0.5  # first frame
+}
+
+# Presses Escape on the menu and expects the game to end cleanly.
+quit_with_escape() {
+  xdotool key Escape
+  for _ in $(seq $((kExitTimeoutS * 20))); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$game_pid" 2>/dev/null && { kill "$game_pid"; fail "Escape did not end the game"; }
+  wait "$game_pid" || fail "the game ended with status $?"
+}
+
+colours() { convert "$1" -format '%k' info:; }
+
+# --- No display: a message for people, and a failure status --------------------------------
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$game" >/dev/null 2>"$work/nodisplay.err"
+status=$?
+[ "$status" -ne 0 ] || fail "started without a display"
+grep -q "needs a graphical display" "$work/nodisplay.err" ||
+  fail "no clear message without a display: $(cat "$work/nodisplay.err")"
+
+# --- An ordinary screen: full-screen window, drawn, no GL, keyboard works --------------------
+start_screen 1024x768
+launch
+geometry=$(xdotool getwindowgeometry "$window")
+grep -q "Position: 0,0" <<<"$geometry" && grep -q "Geometry: 1024x768" <<<"$geometry" ||
+  fail "window does not fill the screen: $geometry"
+grep -qE '/libGL|/libEGL' "/proc/$game_pid/maps" && fail "a GL library is loaded"
+import -window root "$work/plain.png"
+n=$(colours "$work/plain.png")
+[ "$n" -ge "$kMinColours" ] || fail "screen looks blank ($n colours)"
+quit_with_escape
+
+# --- A big screen: the picture is enlarged twice, pixel for pixel ----------------------------
+start_screen 1600x1200
+launch
+import -window root "$work/big.png"
+n=$(colours "$work/big.png")
+[ "$n" -ge "$kMinColours" ] || fail "big screen looks blank ($n colours)"
+# Point-sampled down and up again, a crisp 2x picture comes back unchanged.
+convert "$work/big.png" -sample 800x600\! -sample 1600x1200\! "$work/big-resampled.png"
+differing=$(compare -metric AE "$work/big.png" "$work/big-resampled.png" null: 2>&1)
+[ "$differing" = 0 ] || fail "big screen is not a whole 2x enlargement ($differing pixels differ)"
+quit_with_escape
+
+echo "window smoke: ok"
