@@ -53,29 +53,39 @@ int nearestTowards(double v, double c) {
 void Canvas::circle(double cx, double cy, double radius, Pixel p) {
   if (!(radius >= 0) || width_ == 0 || height_ == 0) return;
   // Scanning columns alone leaves gaps where the arc is steep and scanning rows alone where it
-  // is flat; the union of the two is connected. Points are collected first so that each pixel
-  // is set once, whatever the two scans share.
-  std::vector<std::pair<int, int>> points;  // (y, x), sorted by row for cache-friendly setting
+  // is flat; the union of the two is connected. Each pixel is set once: a row-scan pixel that
+  // the column scan already gave is skipped.
   const double r2 = radius * radius;
   const int x0 = static_cast<int>(std::ceil(cx - radius));
   const int x1 = static_cast<int>(std::floor(cx + radius));
-  points.reserve(static_cast<std::size_t>(std::max(0, x1 - x0 + 1)) * 4 + 2);
+  if (x1 < x0) {
+    set(nearestTowards(cx, cx), nearestTowards(cy, cy), p);
+    return;
+  }
+  thread_local std::vector<std::pair<int, int>> columnRows;  // (upper, lower) row per column
+  columnRows.resize(static_cast<std::size_t>(x1 - x0 + 1));
   for (int x = x0; x <= x1; ++x) {
     const double d = std::sqrt(std::max(0.0, r2 - (x - cx) * (x - cx)));
-    points.emplace_back(nearestTowards(cy - d, cy), x);
-    points.emplace_back(nearestTowards(cy + d, cy), x);
+    const int upper = nearestTowards(cy - d, cy);
+    const int lower = nearestTowards(cy + d, cy);
+    columnRows[static_cast<std::size_t>(x - x0)] = {upper, lower};
+    set(x, upper, p);
+    if (lower != upper) set(x, lower, p);
   }
+  auto fromColumns = [&](int x, int y) {
+    if (x < x0 || x > x1) return false;
+    const auto& [upper, lower] = columnRows[static_cast<std::size_t>(x - x0)];
+    return y == upper || y == lower;
+  };
   const int y0 = static_cast<int>(std::ceil(cy - radius));
   const int y1 = static_cast<int>(std::floor(cy + radius));
   for (int y = y0; y <= y1; ++y) {
     const double d = std::sqrt(std::max(0.0, r2 - (y - cy) * (y - cy)));
-    points.emplace_back(y, nearestTowards(cx - d, cx));
-    points.emplace_back(y, nearestTowards(cx + d, cx));
+    const int left = nearestTowards(cx - d, cx);
+    const int right = nearestTowards(cx + d, cx);
+    if (!fromColumns(left, y)) set(left, y, p);
+    if (right != left && !fromColumns(right, y)) set(right, y, p);
   }
-  if (points.empty()) points.emplace_back(nearestTowards(cy, cy), nearestTowards(cx, cx));
-  std::sort(points.begin(), points.end());
-  points.erase(std::unique(points.begin(), points.end()), points.end());
-  for (const auto& [y, x] : points) set(x, y, p);
 }
 
 void Canvas::frame(Rect r, int lineWidth, Pixel p, Rect clip) {
@@ -104,8 +114,7 @@ void Canvas::blendMask(const std::uint8_t* mask, int maskW, int maskH, int x, in
   const unsigned pb = static_cast<unsigned>(pixelBlue(p));
   for (int ty = target.y; ty < target.y + target.h; ++ty) {
     Pixel* d = row(ty) + target.x;
-    const std::uint8_t* m =
-        mask + static_cast<std::size_t>(ty - y) * maskW + (target.x - x);
+    const std::uint8_t* m = mask + static_cast<std::size_t>(ty - y) * maskW + (target.x - x);
     for (int i = 0; i < target.w; ++i) {
       const unsigned a = m[i];
       if (a == 0) continue;

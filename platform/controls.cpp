@@ -49,8 +49,7 @@ void Control::setVisible(bool visible) {
 }
 
 Rect Control::pixelRect() const {
-  return {twipsToPixels(left_), twipsToPixels(top_), twipsToPixels(width_),
-          twipsToPixels(height_)};
+  return {twipsToPixels(left_), twipsToPixels(top_), twipsToPixels(width_), twipsToPixels(height_)};
 }
 
 Rect Control::formPixelRect() const {
@@ -194,8 +193,12 @@ void PictureBox::markDrawn(Rect pixels) {
 }
 
 void PictureBox::Cls() {
-  surface_.fill(toPixel(BackColor));
-  if (background_) surface_.blit(pixelsOf(*background_), 0, 0);
+  // The game clears its field every tick; where the picture covers the box, one copy is enough.
+  const Canvas* picture = background_ ? &pixelsOf(*background_) : nullptr;
+  if (!picture || picture->width() < surface_.width() || picture->height() < surface_.height()) {
+    surface_.fill(toPixel(BackColor));
+  }
+  if (picture) surface_.blit(*picture, 0, 0);
   CurrentX = 0;
   CurrentY = 0;
   markDrawn(surface_.bounds());
@@ -223,8 +226,8 @@ void PictureBox::Circle(double x, double y, double radius, ColorRef color) {
   const double r = radius / kTwipsPerPixel;
   surface_.circle(cx, cy, r, toPixel(color));
   const int reach = static_cast<int>(r) + 2;
-  markDrawn({static_cast<int>(cx) - reach, static_cast<int>(cy) - reach, 2 * reach + 1,
-             2 * reach + 1});
+  markDrawn(
+      {static_cast<int>(cx) - reach, static_cast<int>(cy) - reach, 2 * reach + 1, 2 * reach + 1});
 }
 
 void PictureBox::Print(std::string_view text) {
@@ -236,8 +239,8 @@ void PictureBox::Print(std::string_view text) {
     touched = {x, y, textWidth(Font, text), lh};
     surface_.fillRect(touched, toPixel(BackColor));
   }
-  touched = touched.unite(drawText(surface_, Font, text, x, y, toPixel(ForeColor),
-                                   surface_.bounds()));
+  touched =
+      touched.unite(drawText(surface_, Font, text, x, y, toPixel(ForeColor), surface_.bounds()));
   markDrawn(touched);
   CurrentX = 0;
   CurrentY += pixelsToTwips(lh);

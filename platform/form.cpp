@@ -2,6 +2,7 @@
 // hit-testing through the stacking order.
 #include "platform/form.h"
 
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -145,8 +146,21 @@ Timer& Form::timer(const std::string& name) const {
 void Form::paint(Canvas& frame, Rect clip) const {
   clip = clip.intersect(frame.bounds());
   if (clip.empty()) return;
-  frame.fillRect(clip, toPixel(BackColor));
-  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+  // A picture box is opaque: whatever lies behind one that covers the whole area is not seen,
+  // which spares the game's field a fill and the hidden controls beneath it.
+  auto first = controls_.rbegin();
+  bool covered = false;
+  for (auto it = controls_.begin(); it != controls_.end(); ++it) {
+    const Control& c = **it;
+    if (c.visible() && c.kind() == ControlKind::PictureBox &&
+        c.formPixelRect().intersect(clip) == clip) {
+      first = std::make_reverse_iterator(it + 1);
+      covered = true;
+      break;
+    }
+  }
+  if (!covered) frame.fillRect(clip, toPixel(BackColor));
+  for (auto it = first; it != controls_.rend(); ++it) {
     if ((*it)->visible()) (*it)->paint(frame, 0, 0, clip);
   }
 }

@@ -57,16 +57,15 @@ std::size_t sequenceLength(char c) {
 
 }  // namespace
 
-InputDialog::InputDialog(std::string prompt, std::string title, int screenWidth,
-                         int screenHeight)
+InputDialog::InputDialog(std::string prompt, std::string title, int screenWidth, int screenHeight)
     : prompt_(std::move(prompt)), title_(std::move(title)) {
   const int width = std::max(200, std::min(kPanelWidth, screenWidth - 2 * kScreenMargin));
   const int inner = width - 2 * kPadding;
   std::vector<std::string> lines = wrapText(kPromptFont, prompt_, inner);
   promptLines_ = std::min(static_cast<int>(lines.size()), kMaxPromptLines);
   const int promptHeight = promptLines_ * lineHeight(kPromptFont);
-  const int height = kTitleHeight + kPadding + promptHeight + kPadding + kFieldHeight +
-                     kPadding + kButtonHeight + kPadding;
+  const int height = kTitleHeight + kPadding + promptHeight + kPadding + kFieldHeight + kPadding +
+                     kButtonHeight + kPadding;
   panel_ = {(screenWidth - width) / 2, (screenHeight - height) / 2, width, height};
   titleBar_ = {panel_.x, panel_.y, width, kTitleHeight};
   promptArea_ = {panel_.x + kPadding, titleBar_.y + kTitleHeight + kPadding, inner, promptHeight};
@@ -172,8 +171,7 @@ void InputDialog::paint(Canvas& canvas) const {
 
   canvas.fillRect(field_, kFieldBack);
   canvas.frame(field_, 1, kLavender, field_);
-  const Rect inside{field_.x + kFieldInset, field_.y + 2, field_.w - 2 * kFieldInset,
-                    field_.h - 4};
+  const Rect inside{field_.x + kFieldInset, field_.y + 2, field_.w - 2 * kFieldInset, field_.h - 4};
   // A long answer scrolls so that its end and the caret stay in view.
   const int textW = textWidth(kFieldFont, text_);
   const int textX = inside.x + std::min(0, inside.w - 2 - textW);

@@ -52,7 +52,8 @@ class FontCache {
                                        static_cast<int>(fontdata::liberation_sans_size));
     // At 72 dpi a "point" is a pixel, so the em is exactly px pixels.
     TTF_Font* f = rw ? TTF_OpenFontDPIRW(rw, 1, px, 72, 72) : nullptr;
-    if (!f) throw std::runtime_error(std::string("cannot open the built-in font: ") + TTF_GetError());
+    if (!f)
+      throw std::runtime_error(std::string("cannot open the built-in font: ") + TTF_GetError());
     fonts_.emplace(px, f);
     return f;
   }
@@ -91,8 +92,9 @@ class FontCache {
       m.height = argb->h;
       m.alpha.resize(static_cast<std::size_t>(m.width) * m.height);
       for (int y = 0; y < m.height; ++y) {
-        const auto* src = reinterpret_cast<const std::uint32_t*>(
-            static_cast<const std::uint8_t*>(argb->pixels) + static_cast<std::size_t>(y) * argb->pitch);
+        const auto* src =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                                   static_cast<std::size_t>(y) * argb->pitch);
         std::uint8_t* dst = m.alpha.data() + static_cast<std::size_t>(y) * m.width;
         for (int x = 0; x < m.width; ++x) dst[x] = static_cast<std::uint8_t>(src[x] >> 24);
       }
@@ -150,8 +152,8 @@ std::vector<std::string> wrapText(const FontSpec& font, std::string_view utf8, i
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     const char c = utf8[i];
     if (c != '\n' && c != '\r') continue;
-    const bool pair = i + 1 < utf8.size() && utf8[i + 1] != c &&
-                      (utf8[i + 1] == '\n' || utf8[i + 1] == '\r');
+    const bool pair =
+        i + 1 < utf8.size() && utf8[i + 1] != c && (utf8[i + 1] == '\n' || utf8[i + 1] == '\r');
     if (c == '\r' && !pair) continue;  // a lone carriage return is no break
     paragraphs.push_back(utf8.substr(start, i - start));
     if (pair) ++i;

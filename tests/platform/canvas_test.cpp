@@ -50,7 +50,8 @@ TEST(BlitOr, ClipsAtEveryEdgeWithoutWrapping) {
   Canvas picture(6, 5);
   for (int y = 0; y < 5; ++y)
     for (int x = 0; x < 6; ++x) picture.set(x, y, static_cast<Pixel>(0x010000 * (y + 1) + x + 1));
-  const std::pair<int, int> places[] = {{-3, 2}, {8, 1}, {2, -2}, {3, 7}, {-4, -3}, {9, 8}, {-6, 0}};
+  const std::pair<int, int> places[] = {{-3, 2},  {8, 1}, {2, -2}, {3, 7},
+                                        {-4, -3}, {9, 8}, {-6, 0}};
   for (const auto& [px, py] : places) {
     SCOPED_TRACE(::testing::Message() << "at " << px << "," << py);
     Canvas c(12, 10, 0);
@@ -173,16 +174,13 @@ TEST_P(FrameLine, IsCentredOnTheEdge) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, FrameLine,
-                         ::testing::Values(FrameCase{{10, 10, 20, 10}, 1, {10, 10, 20, 10},
-                                                     {11, 11, 18, 8}},
-                                           FrameCase{{10, 10, 20, 10}, 2, {9, 9, 21, 11},
-                                                     {11, 11, 17, 7}},
-                                           FrameCase{{10, 10, 20, 10}, 3, {9, 9, 22, 12},
-                                                     {12, 12, 16, 6}},
-                                           // the game's 21-pixel frame around a 57-pixel shape
-                                           FrameCase{{30, 30, 57, 57}, 21, {20, 20, 77, 77},
-                                                     {41, 41, 35, 35}}));
+INSTANTIATE_TEST_SUITE_P(
+    Widths, FrameLine,
+    ::testing::Values(FrameCase{{10, 10, 20, 10}, 1, {10, 10, 20, 10}, {11, 11, 18, 8}},
+                      FrameCase{{10, 10, 20, 10}, 2, {9, 9, 21, 11}, {11, 11, 17, 7}},
+                      FrameCase{{10, 10, 20, 10}, 3, {9, 9, 22, 12}, {12, 12, 16, 6}},
+                      // the game's 21-pixel frame around a 57-pixel shape
+                      FrameCase{{30, 30, 57, 57}, 21, {20, 20, 77, 77}, {41, 41, 35, 35}}));
 
 TEST(Frame, StaysInsideItsClip) {
   Canvas c(60, 60, 0);
@@ -211,8 +209,8 @@ TEST(ScaleFrom, RepeatsEachPixelFactorTimes) {
   out.scaleFrom(src, 3, {1, 1, 2, 2});
   EXPECT_EQ(inkBox(out, {0, 0, 3, 3}, kRed), Rect{});
   EXPECT_EQ(out.at(3, 2), kBlue);
-  EXPECT_EQ(out.at(2, 3), 0u);      // the source row below
-  EXPECT_EQ(out.at(6, 0), kGrey);   // beyond the scaled area
+  EXPECT_EQ(out.at(2, 3), 0u);     // the source row below
+  EXPECT_EQ(out.at(6, 0), kGrey);  // beyond the scaled area
 }
 
 }  // namespace

@@ -142,8 +142,8 @@ TEST(FormStacking, TheFrontFormShowsAndControlsListedFirstDrawOnTop) {
 
   formA.Show();
   const Canvas& screen = env.runtime.frame();
-  EXPECT_EQ(screen.at(5, 5), kBlue);      // the hidden image shows nothing
-  EXPECT_EQ(screen.at(25, 25), kRed);     // overlap: the front image wins
+  EXPECT_EQ(screen.at(5, 5), kBlue);   // the hidden image shows nothing
+  EXPECT_EQ(screen.at(25, 25), kRed);  // overlap: the front image wins
   EXPECT_EQ(screen.at(35, 35), 0x00FF00u);
   formB.Show();
   EXPECT_EQ(env.runtime.frame().at(25, 25), 0xFFFF00u);  // form B covers form A

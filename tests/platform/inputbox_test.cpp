@@ -56,81 +56,83 @@ const std::string k70(70, 'x');
 
 INSTANTIATE_TEST_SUITE_P(
     Input, InputBoxDialog,
-    ::testing::Values(
-        DialogCase{"Enter",
-                   [](HeadlessBackend& b, const InputDialog&) {
-                     b.typeText("Obtí");
-                     b.typeText("žná");
-                     press(b, key::Enter);
-                   },
-                   "Obtížná"},
-        DialogCase{"BackspaceTakesAWholeCharacter",
-                   [](HeadlessBackend& b, const InputDialog&) {
-                     b.typeText("Obtížná");
-                     press(b, key::Backspace);
-                     press(b, key::Backspace);
-                     b.typeText("a");
-                     press(b, key::Enter);
-                   },
-                   "Obtíža"},
-        DialogCase{"BackspaceOnNothing",
-                   [](HeadlessBackend& b, const InputDialog&) {
-                     press(b, key::Backspace);
-                     b.typeText("ok");
-                     press(b, key::Enter);
-                   },
-                   "ok"},
-        DialogCase{"EscapeCancels",
-                   [](HeadlessBackend& b, const InputDialog&) {
-                     b.typeText("Lehká");
-                     press(b, key::Escape);
-                   },
-                   ""},
-        DialogCase{"StopsAtTheLimit",
-                   [](HeadlessBackend& b, const InputDialog&) {
-                     b.typeText(k70);
-                     press(b, key::Enter);
-                   },
-                   std::string(InputDialog::kMaxBytes, 'x')},
-        DialogCase{"NeverCutsACharacterAtTheLimit",
-                   [](HeadlessBackend& b, const InputDialog&) {
-                     b.typeText("x");
-                     for (int i = 0; i < 40; ++i) b.typeText("č");
-                     press(b, key::Enter);
-                   },
-                   "x" + [] {
-                     std::string s;
-                     for (std::size_t i = 0; i < (InputDialog::kMaxBytes - 1) / 2; ++i) s += "č";
-                     return s;
-                   }()},
-        DialogCase{"ControlCharactersAreDropped",
-                   [](HeadlessBackend& b, const InputDialog&) {
-                     b.typeText("a\tb\x7f\n");
-                     press(b, key::Enter);
-                   },
-                   "ab"},
-        DialogCase{"ClickOk",
-                   [](HeadlessBackend& b, const InputDialog& d) {
-                     b.typeText("Pípání");
-                     clickIn(b, d.okButton());
-                   },
-                   "Pípání"},
-        DialogCase{"ClickCancel",
-                   [](HeadlessBackend& b, const InputDialog& d) {
-                     b.typeText("Pípání");
-                     clickIn(b, d.cancelButton());
-                   },
-                   ""},
-        DialogCase{"PressOkReleaseElsewhereDoesNothing",
-                   [](HeadlessBackend& b, const InputDialog& d) {
-                     b.typeText("a");
-                     b.mouseDown(d.okButton().x + 2, d.okButton().y + 2);
-                     b.mouseUp(d.cancelButton().x + 2, d.cancelButton().y + 2);
-                     b.typeText("b");
-                     b.click(d.okButton().x + 2, d.okButton().y + 2, button::Right);
-                     press(b, key::Enter);
-                   },
-                   "ab"}),
+    ::testing::Values(DialogCase{"Enter",
+                                 [](HeadlessBackend& b, const InputDialog&) {
+                                   b.typeText("Obtí");
+                                   b.typeText("žná");
+                                   press(b, key::Enter);
+                                 },
+                                 "Obtížná"},
+                      DialogCase{"BackspaceTakesAWholeCharacter",
+                                 [](HeadlessBackend& b, const InputDialog&) {
+                                   b.typeText("Obtížná");
+                                   press(b, key::Backspace);
+                                   press(b, key::Backspace);
+                                   b.typeText("a");
+                                   press(b, key::Enter);
+                                 },
+                                 "Obtíža"},
+                      DialogCase{"BackspaceOnNothing",
+                                 [](HeadlessBackend& b, const InputDialog&) {
+                                   press(b, key::Backspace);
+                                   b.typeText("ok");
+                                   press(b, key::Enter);
+                                 },
+                                 "ok"},
+                      DialogCase{"EscapeCancels",
+                                 [](HeadlessBackend& b, const InputDialog&) {
+                                   b.typeText("Lehká");
+                                   press(b, key::Escape);
+                                 },
+                                 ""},
+                      DialogCase{"StopsAtTheLimit",
+                                 [](HeadlessBackend& b, const InputDialog&) {
+                                   b.typeText(k70);
+                                   press(b, key::Enter);
+                                 },
+                                 std::string(InputDialog::kMaxBytes, 'x')},
+                      DialogCase{"NeverCutsACharacterAtTheLimit",
+                                 [](HeadlessBackend& b, const InputDialog&) {
+                                   b.typeText("x");
+                                   for (int i = 0; i < 40; ++i) b.typeText("č");
+                                   press(b, key::Enter);
+                                 },
+                                 "x" +
+                                     [] {
+                                       std::string s;
+                                       for (std::size_t i = 0; i < (InputDialog::kMaxBytes - 1) / 2;
+                                            ++i)
+                                         s += "č";
+                                       return s;
+                                     }()},
+                      DialogCase{"ControlCharactersAreDropped",
+                                 [](HeadlessBackend& b, const InputDialog&) {
+                                   b.typeText("a\tb\x7f\n");
+                                   press(b, key::Enter);
+                                 },
+                                 "ab"},
+                      DialogCase{"ClickOk",
+                                 [](HeadlessBackend& b, const InputDialog& d) {
+                                   b.typeText("Pípání");
+                                   clickIn(b, d.okButton());
+                                 },
+                                 "Pípání"},
+                      DialogCase{"ClickCancel",
+                                 [](HeadlessBackend& b, const InputDialog& d) {
+                                   b.typeText("Pípání");
+                                   clickIn(b, d.cancelButton());
+                                 },
+                                 ""},
+                      DialogCase{"PressOkReleaseElsewhereDoesNothing",
+                                 [](HeadlessBackend& b, const InputDialog& d) {
+                                   b.typeText("a");
+                                   b.mouseDown(d.okButton().x + 2, d.okButton().y + 2);
+                                   b.mouseUp(d.cancelButton().x + 2, d.cancelButton().y + 2);
+                                   b.typeText("b");
+                                   b.click(d.okButton().x + 2, d.okButton().y + 2, button::Right);
+                                   press(b, key::Enter);
+                                 },
+                                 "ab"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(InputBoxDialogWindow, ClosingTheWindowCancelsAndEnds) {

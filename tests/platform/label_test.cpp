@@ -59,17 +59,29 @@ TEST_P(LabelWrap, ShowsTheWholeLinesThatFit) {
 INSTANTIATE_TEST_SUITE_P(
     Captions, LabelWrap,
     ::testing::Values(
-        WrapCase{"at spaces", "alpha beta gamma delta", "gamma delta", 5,
-                 {"alpha beta", "gamma delta"}},
-        WrapCase{"10 13 is one break", "alpha\n\rbeta\n\r\n\rgamma", "alpha beta gamma", 5,
+        WrapCase{
+            "at spaces", "alpha beta gamma delta", "gamma delta", 5, {"alpha beta", "gamma delta"}},
+        WrapCase{"10 13 is one break",
+                 "alpha\n\rbeta\n\r\n\rgamma",
+                 "alpha beta gamma",
+                 5,
                  {"alpha", "beta", "", "gamma"}},
-        WrapCase{"13 10 and a lone 10 break too", "alpha\r\nbeta\ngamma", "alpha beta gamma", 5,
+        WrapCase{"13 10 and a lone 10 break too",
+                 "alpha\r\nbeta\ngamma",
+                 "alpha beta gamma",
+                 5,
                  {"alpha", "beta", "gamma"}},
-        WrapCase{"a long word keeps its own line", "ab abcdefghij cd", "ab", 5,
+        WrapCase{"a long word keeps its own line",
+                 "ab abcdefghij cd",
+                 "ab",
+                 5,
                  {"ab", "abcdefghij", "cd"}},
-        WrapCase{"only whole lines show", "one\n\rtwo\n\rthree\n\rfour", "three", 2,
-                 {"one", "two"}},
-        WrapCase{"a break and wrapping together", "alpha beta\n\rgamma", "alpha", 5,
+        WrapCase{
+            "only whole lines show", "one\n\rtwo\n\rthree\n\rfour", "three", 2, {"one", "two"}},
+        WrapCase{"a break and wrapping together",
+                 "alpha beta\n\rgamma",
+                 "alpha",
+                 5,
                  {"alpha", "beta", "gamma"}}),
     [](const auto& info) {
       std::string name = info.param.what;
@@ -96,9 +108,8 @@ struct AlignCase {
 TEST(Label, AlignsEachLineAndStaysTransparent) {
   const int w = 300;
   const int textW = textWidth(kFont, "Menu");
-  const AlignCase cases[] = {{Alignment::Left, 0},
-                             {Alignment::Center, (w - textW) / 2},
-                             {Alignment::Right, w - textW}};
+  const AlignCase cases[] = {
+      {Alignment::Left, 0}, {Alignment::Center, (w - textW) / 2}, {Alignment::Right, w - textW}};
   for (const AlignCase& k : cases) {
     SCOPED_TRACE(static_cast<int>(k.align));
     LabelForm f("Menu\n\rMenu", w, 100, k.align);

@@ -94,9 +94,9 @@ TEST_F(MouseTest, ThePointerReachesTheFrontControlThatTakesIt) {
       {310, 110, "lbl", -1, 150, 150},
       {405, 305, "imgb", 0, 75, 75},
       {435, 305, "imgb", 1, 75, 75},
-      {499, 399, "edge", -1, 285, 285},  // the part inside the box
+      {499, 399, "edge", -1, 285, 285},    // the part inside the box
       {505, 395, "form", -1, 7575, 5925},  // the part cut off by the box's edge is gone
-      {55, 55, "form", -1, 825, 825},     // the shape on the form too
+      {55, 55, "form", -1, 825, 825},      // the shape on the form too
   };
   for (const HitCase& k : cases) {
     SCOPED_TRACE(::testing::PrintToString(k));
@@ -121,8 +121,8 @@ TEST_F(MouseTest, AClickIsALeftPressAndReleaseOnOneControl) {
       {700, 500, 115, 115, button::Left, ""},  // pressed on the form's background
   };
   for (const Case& k : cases) {
-    SCOPED_TRACE(::testing::Message() << k.downX << "," << k.downY << " to " << k.upX << ","
-                                      << k.upY);
+    SCOPED_TRACE(::testing::Message()
+                 << k.downX << "," << k.downY << " to " << k.upX << "," << k.upY);
     clicks.clear();
     env.backend.mouseDown(k.downX, k.downY, k.button);
     env.backend.mouseUp(k.upX, k.upY, k.button);

@@ -17,8 +17,8 @@ using testing::design;
 using testing::inkBox;
 using testing::makePicture;
 
-constexpr Pixel kGreen = 0x00A000;          // the box's background picture
-constexpr ColorRef kBackColor = 0x822E22;   // the field's dark blue
+constexpr Pixel kGreen = 0x00A000;         // the box's background picture
+constexpr ColorRef kBackColor = 0x822E22;  // the field's dark blue
 constexpr Pixel kBackPixel = 0x222E82;
 constexpr int kBoxX = 10, kBoxY = 20, kBoxW = 300, kBoxH = 220;
 const FontSpec kFont{"Arial", 15.75};
@@ -174,13 +174,15 @@ TEST_P(Repaint, PresentsExactlyTheChangedArea) {
 INSTANTIATE_TEST_SUITE_P(
     Changes, Repaint,
     ::testing::Values(
-        Change{"PaintPicture", [](Form& f, const Picture& p) {
-                 f.pictureBox("Picture1").PaintPicture(p, 300, 300);
-               }},
-        Change{"Circle", [](Form& f, const Picture&) {
+        Change{
+            "PaintPicture",
+            [](Form& f, const Picture& p) { f.pictureBox("Picture1").PaintPicture(p, 300, 300); }},
+        Change{"Circle",
+               [](Form& f, const Picture&) {
                  f.pictureBox("Picture1").Circle(900, 900, 607.5, rgb(255, 0, 255));
                }},
-        Change{"Print", [](Form& f, const Picture&) {
+        Change{"Print",
+               [](Form& f, const Picture&) {
                  PictureBox& b = f.pictureBox("Picture1");
                  b.CurrentX = 600;
                  b.CurrentY = 300;

@@ -18,7 +18,9 @@ struct KeyLog {
   std::vector<std::string> events;
   void bind(Form& form, const std::string& who) {
     PictureBox& box = *form.focus();
-    box.onKeyDown = [this, who](int k, int) { events.push_back(who + " down " + std::to_string(k)); };
+    box.onKeyDown = [this, who](int k, int) {
+      events.push_back(who + " down " + std::to_string(k));
+    };
     box.onKeyUp = [this, who](int k, int) { events.push_back(who + " up " + std::to_string(k)); };
   }
 };

@@ -1,6 +1,8 @@
 // @file Helpers for the platform tests: pictures made from canvases, tiny designs, ink finding.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <deque>
 #include <fstream>
@@ -9,8 +11,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/canvas.h"
 #include "platform/design.h"
