@@ -243,7 +243,10 @@ void copyScaled(const Canvas& src, Rect srcRect, int scale, void* dst, int dstPi
     if (scale == 1) {
       std::memcpy(out, in + dx0, rowBytes);
     } else {
-      for (int dx = dx0; dx < dx1; ++dx) *out++ = in[dx / scale];
+      for (int dx = dx0; dx < dx1;) {
+        const Pixel p = in[dx / scale];
+        for (const int end = std::min((dx / scale + 1) * scale, dx1); dx < end; ++dx) *out++ = p;
+      }
     }
     // The other rows of an enlarged pixel repeat the first.
     const int next = std::min((dy / scale + 1) * scale, dy1);
@@ -290,8 +293,7 @@ constexpr int kAudioBufferFrames = 1024;
 // out before pausing.
 constexpr std::int64_t kAudioTailMs = 1000 * kAudioBufferFrames / kAudioRate + 30;
 // An open device keeps a thread and the sound server busy even while paused, so it is closed
-// once no beep has come for this long (a game's beeps come closer than this; an idle menu costs
-// nothing).
+// once no beep has come for this long; reopening delays the next beep by only a few ms.
 constexpr std::int64_t kAudioLingerMs = 5000;
 // How often to look again at a device whose queue is late in draining.
 constexpr std::int64_t kAudioRecheckMs = 20;
