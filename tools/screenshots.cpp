@@ -47,7 +47,10 @@ int main(int argc, char** argv) {
     p.save(dir + "/menu-highlight.png");
     p.press(key::Enter);
     p.save(dir + "/page-new-game.png");
-    p.press(key::Enter);
+  }
+  {
+    // OK on the new-game page would start a game: the other pages get a menu of their own.
+    Program p(800, 600);
     p.press(key::Down);
     p.press(key::Down);
     p.press(key::Enter);
