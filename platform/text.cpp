@@ -117,7 +117,7 @@ FontCache& cache() {
 }
 
 // Every face name the screens use means the built-in face, so only the size matters.
-TTF_Font* fontFor(const FontSpec& spec) { return cache().font(fontPixelSize(spec.sizePoints)); }
+TTF_Font* fontFor(const FontSpec& font) { return cache().font(fontPixelSize(font.sizePoints)); }
 
 }  // namespace
 
