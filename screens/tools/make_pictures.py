@@ -179,9 +179,9 @@ def glossy_disc(size, base, dark, sign, with_coverage=False):
     diffuse = np.clip(dx * light[0] + dy * light[1] + nz * light[2], 0.0, 1.0)
     body = ramp(diffuse, [(0.0, dark), (0.55, base), (1.0, tuple(min(255, v + 40) for v in base))])
     # A soft window reflection near the upper left, and a faint rim of bounced light below.
-    spec = np.exp(-(((dx + 0.36) ** 2) / 0.045 + ((dy + 0.42) ** 2) / 0.025))
+    gloss = np.exp(-(((dx + 0.36) ** 2) / 0.045 + ((dy + 0.42) ** 2) / 0.025))
     rim = np.clip((dy - 0.55) * 2.2, 0, 1) * np.clip(r2 - 0.55, 0, 1) * 1.6
-    col = body + spec[..., None] * 200 + rim[..., None] * np.array(base) * 0.35
+    col = body + gloss[..., None] * 200 + rim[..., None] * np.array(base) * 0.35
     # The sign: a white bar (and a second one for the plus) with rounded ends.
     arm, half = 0.56, 0.13 if size > 30 else 0.15
     bar_h = (np.abs(dx) <= arm) & (np.abs(dy) <= half)
@@ -517,15 +517,15 @@ def cyl_shade(h):
     v = (np.arange(h) + 0.5) / h * 2 - 1
     nz = np.sqrt(np.clip(1 - v * v, 0, 1))
     diffuse = np.clip(v * LIGHT[1] + nz * LIGHT[2], 0, 1)
-    spec = np.exp(-((v + 0.42) / 0.16) ** 2)
-    return diffuse, spec
+    gloss = np.exp(-((v + 0.42) / 0.16) ** 2)
+    return diffuse, gloss
 
 
 def shade_cylinder(albedo, metal=False):
     h = albedo.shape[0]
-    diffuse, spec = cyl_shade(h)
+    diffuse, gloss = cyl_shade(h)
     k = (0.22 + 0.95 * diffuse)[:, None, None]
-    s = (spec * (0.85 if metal else 0.45))[:, None, None]
+    s = (gloss * (0.85 if metal else 0.45))[:, None, None]
     return albedo * k + 255 * s
 
 
