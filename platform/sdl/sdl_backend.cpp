@@ -425,6 +425,16 @@ struct SdlBackend::Impl {
 };
 
 SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {
+  // Present through the window surface: no renderer, no GL context (a fraction of the memory
+  // and start-up time of the accelerated path, and this game repaints little).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  // A game left idle on its menu should not keep the screen saver away (read as video starts).
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // The click that brings the window back to the front should also reach the menu.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+
   const bool driverChosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
     throw std::runtime_error(
@@ -439,16 +449,6 @@ SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {
         "Voltaris needs a graphical display (no X11/Wayland display found: neither DISPLAY "
         "nor WAYLAND_DISPLAY names a display that can be opened)");
   }
-
-  // Present through the window surface: no renderer, no GL context (a fraction of the memory
-  // and start-up time of the accelerated path, and this game repaints little).
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-  // A game left idle on its menu should not keep the screen saver away.
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  // The click that brings the window back to the front should also reach the menu.
-  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 
   SDL_DisplayMode mode{};
   if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {

@@ -140,6 +140,12 @@ TEST_F(SdlWindowTest, PresentsTheDirtyPartAndRepaintsAfterAResize) {
   EXPECT_EQ(shown(299, 199), 0xFF8000u);
 }
 
+// SDL keeps the screen saver off unless told before video starts; an idle menu must not.
+TEST_F(SdlWindowTest, LeavesTheScreenSaverOn) {
+  SdlBackend b;
+  EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+}
+
 TEST_F(SdlWindowTest, BeepsInABurstQueueAtMostOneMoreTone) {
   SdlBackend b;
   ASSERT_TRUE(b.hasAudio());
