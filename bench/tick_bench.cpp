@@ -1,0 +1,260 @@
+// @file Benchmarks of one game tick, of presenting a frame, and of the frame copy they are
+// measured against; the run ends with every figure as a multiple of that copy.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/game_screen.h"
+#include "game/module1.h"
+#include "platform/convert.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/runtime.h"
+#include "platform/sdl/sdl_backend.h"
+#include "screens/texts.h"
+
+namespace {
+
+// The field and the screen the game is laid out for, pixels.
+constexpr int kFieldW = 800;
+constexpr int kFieldH = 600;
+constexpr int kScreenW = 1024;
+constexpr int kScreenH = 768;
+
+// Scene geometry, twips. The head runs right along the top lane; the body fills the field below
+// it row by row, and the zones sit on a grid over the body, clear of the head's lane.
+constexpr int kStep = 300;
+constexpr int kHeadX = 600;
+constexpr int kHeadY = 300;
+constexpr int kBodyTop = 1200;
+constexpr int kBodyColumns = 40;  // 40 × 300 twips: the field's width
+constexpr int kZoneColumns = 11;
+constexpr int kZoneSpacingX = 1100;
+constexpr int kZoneSpacingY = 700;
+constexpr int kBatteryX = 6000;
+constexpr int kBatteryY = 300;
+constexpr double kVoltage = 1234.5;  // a total with a decimal part, as long games reach
+
+const char* const kBaseline = "BM_FrameCopy";
+constexpr double kTickGoal = 3.0;  // the worst tick should cost at most this many frame copies
+
+// A game screen on the headless backend with a body of `segments` and `zones` zones laid out
+// so that a tick heading right draws everything and ends nothing. rewind() puts the head and
+// the body back before each tick, so every tick repeats the same full redraw.
+class Scene {
+ public:
+  Scene(int segments, int zones) {
+    platform::setDecimalSeparator(',');
+    m_.difficulty = std::string(texts::settings::kNormal);
+    m_.soundMode = std::string(texts::settings::kBeeping);
+    game_.form().Show();
+
+    m_.snakeLength = segments;
+    m_.zoneCount = static_cast<std::int16_t>(zones);
+    m_.voltage = kVoltage;
+    m_.batteryX = kBatteryX;
+    m_.batteryY = kBatteryY;
+    m_.heading = 0;
+    m_.turnKey = 0;
+    m_.firstStep = false;
+    // Serpentine rows, each segment one step from the one before it.
+    for (int k = 1; k <= segments; ++k) {
+      const int cell = k - 1;
+      const int row = cell / kBodyColumns;
+      const int column =
+          row % 2 == 0 ? cell % kBodyColumns : kBodyColumns - 1 - cell % kBodyColumns;
+      m_.segX[k] = column * kStep;
+      m_.segY[k] = kBodyTop + row * kStep;
+    }
+    for (int i = 0; i < zones; ++i) {
+      m_.zoneX[i] = static_cast<std::int16_t>((i % kZoneColumns) * kZoneSpacingX);
+      m_.zoneY[i] = static_cast<std::int16_t>(kBodyTop + (i / kZoneColumns) * kZoneSpacingY);
+    }
+    savedX_ = m_.segX;
+    savedY_ = m_.segY;
+    segments_ = segments;
+  }
+  ~Scene() { platform::setDecimalSeparator('\0'); }
+
+  void rewind() {
+    m_.headX = kHeadX;
+    m_.headY = kHeadY;
+    std::copy_n(savedX_.begin() + 1, segments_, m_.segX.begin() + 1);
+    std::copy_n(savedY_.begin() + 1, segments_, m_.segY.begin() + 1);
+  }
+  // One tick; false when it did not draw the whole field (the game ended or grew).
+  bool tick() {
+    const std::int16_t ring = m_.zoneRadius;
+    game_.Timer1_Timer();
+    return !m_.gameOver && m_.zoneRadius != ring && m_.snakeLength == segments_;
+  }
+
+  platform::HeadlessBackend& backend() { return backend_; }
+  platform::Runtime& runtime() { return rt_; }
+  game::Module1& state() { return m_; }
+  platform::Rect fieldOnScreen() { return game_.form().pictureBox("Picture1").formPixelRect(); }
+  void stopTimer() { game_.form().timer("Timer1").setEnabled(false); }
+
+ private:
+  platform::HeadlessBackend backend_{kScreenW, kScreenH};
+  platform::Runtime rt_{backend_};
+  game::Module1 m_;
+  game::GameScreen game_{rt_, m_};
+  std::array<std::int32_t, game::kSegmentEntries> savedX_{}, savedY_{};
+  int segments_ = 0;
+};
+
+// The yardstick: one field-sized frame of 32-bit pixels copied into another buffer.
+void BM_FrameCopy(benchmark::State& state) {
+  std::vector<std::uint32_t> from(kFieldW * kFieldH, 0x00204080u), to(kFieldW * kFieldH);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), from.size() * sizeof(std::uint32_t));
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(from.size() * 4));
+}
+BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMicrosecond);
+
+// Timer1_Timer: the move, the tests, and the whole field redrawn with the status texts.
+void BM_Tick(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) {
+    scene.rewind();
+    if (!scene.tick()) {
+      state.SkipWithError("the tick did not redraw the whole field");
+      break;
+    }
+  }
+  state.counters["segments"] = static_cast<double>(state.range(0));
+  state.counters["zones"] = static_cast<double>(state.range(1));
+}
+BENCHMARK(BM_Tick)
+    ->ArgNames({"segments", "zones"})
+    ->ArgsProduct({{3, 100, 999}, {1, 20, 101}})
+    ->Unit(benchmark::kMicrosecond);
+
+// A tick that collects the battery on the crowded field: the next battery is placed among 999
+// segments and 101 zones. Not every tick, but the slowest one a long game has.
+void BM_TickCollecting(benchmark::State& state) {
+  Scene scene(game::kMaxSegments, game::kZoneEntries);
+  game::Module1& m = scene.state();
+  for (auto _ : state) {
+    scene.rewind();
+    // The head's centre after the step right lands on the battery.
+    m.batteryX = kHeadX + kStep;
+    m.batteryY = kHeadY;
+    scene.tick();
+    if (m.gameOver) {
+      state.SkipWithError("the game ended");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_TickCollecting)->Unit(benchmark::kMicrosecond);
+
+// Presenting after a tick: the run time composes the field's dirty area into the screen frame and
+// the headless backend takes it (a copy of that area).
+void BM_PresentField(benchmark::State& state) {
+  Scene scene(game::kMaxSegments, game::kZoneEntries);
+  scene.stopTimer();
+  scene.rewind();
+  scene.tick();
+  const platform::Rect field = scene.fieldOnScreen();
+  scene.runtime().pump();
+  const int before = scene.backend().presents();
+  for (auto _ : state) {
+    scene.runtime().invalidate(field);
+    scene.runtime().pump();
+  }
+  if (scene.backend().presents() - before != static_cast<int>(state.iterations())) {
+    state.SkipWithError("not every iteration presented");
+  }
+}
+BENCHMARK(BM_PresentField)->Unit(benchmark::kMicrosecond);
+
+// The same field area through the real window's surface (registered only with a display).
+void BM_PresentFieldSdl(benchmark::State& state) {
+  std::unique_ptr<platform::SdlBackend> window;
+  try {
+    window = std::make_unique<platform::SdlBackend>();
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  Scene scene(game::kMaxSegments, game::kZoneEntries);
+  scene.stopTimer();
+  scene.rewind();
+  scene.tick();
+  const platform::Canvas& frame = scene.runtime().frame();
+  const platform::Rect field = scene.fieldOnScreen();
+  for (auto _ : state) window->present(frame, field);
+}
+
+// Prints the usual table, then every result as a multiple of the frame copy.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type == Run::RT_Aggregate && !median) continue;
+      const std::string name = run.run_name.str();
+      if (!seconds_.count(name)) order_.push_back(name);
+      // A median replaces the single runs it summarises.
+      if (median || !seconds_.count(name) || !medians_.count(name)) {
+        // CPU time: other processes on a shared machine stretch the wall clock, not this.
+        seconds_[name] = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      }
+      if (median) medians_[name] = true;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    auto base = seconds_.find(kBaseline);
+    if (base == seconds_.end() || base->second <= 0) return;
+    std::printf("\nCPU time of every figure as a multiple of %s (%.1f us):\n", kBaseline,
+                base->second * 1e6);
+    for (const std::string& name : order_) {
+      std::printf("  %-40s %8.1f us  %6.2f x\n", name.c_str(), seconds_[name] * 1e6,
+                  seconds_[name] / base->second);
+    }
+    auto worst = seconds_.find("BM_Tick/segments:999/zones:101");
+    if (worst != seconds_.end()) {
+      const double ratio = worst->second / base->second;
+      std::printf("Worst tick: %.2f x the frame copy (goal: at most %.0f x) - %s\n", ratio,
+                  kTickGoal, ratio <= kTickGoal ? "met" : "NOT met");
+    }
+  }
+
+ private:
+  std::vector<std::string> order_;
+  std::map<std::string, double> seconds_;
+  std::map<std::string, bool> medians_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  const char* display = std::getenv("DISPLAY");
+  if (display && *display) {
+    benchmark::RegisterBenchmark("BM_PresentFieldSdl", BM_PresentFieldSdl)
+        ->Unit(benchmark::kMicrosecond);
+  }
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
