@@ -1,0 +1,52 @@
+// @file The whole program on the headless backend, and the screen places a player points at.
+#pragma once
+
+#include <cstdint>
+
+#include "game/game_screen.h"
+#include "game/module1.h"
+#include "menu/menu_screen.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/keys.h"
+#include "platform/runtime.h"
+
+namespace soak {
+
+// A 1024 × 768 screen: the menu's picture area and the game's field both start at (112, 84).
+inline constexpr int kScreenW = 1024;
+inline constexpr int kScreenH = 768;
+inline constexpr int kAreaX = 112;
+inline constexpr int kAreaY = 84;
+inline constexpr int kAreaW = 800;
+inline constexpr int kAreaH = 600;
+// The settings description starts at area pixel (56, 96); a press on its first lines asks for
+// the difficulty, one further down for the sound.
+inline constexpr int kDescriptionX = kAreaX + 100;
+inline constexpr int kDifficultyLineY = kAreaY + 106;
+inline constexpr int kSoundLineY = kAreaY + 96 + 180;
+// The end button in the field's lower right corner (41 × 41 at field pixel (760, 560)).
+inline constexpr int kEndButtonX = kAreaX + 780;
+inline constexpr int kEndButtonY = kAreaY + 580;
+
+// Everything main() builds, in the same order, over the headless backend.
+struct Program {
+  explicit Program(std::uint64_t seed) {
+    backend.setSeed(seed);
+    menu.form().Show();
+  }
+
+  void press(int keyCode) {
+    backend.keyDown(keyCode);
+    backend.keyUp(keyCode);
+  }
+  bool inGame() { return game.form().loaded() && game.form().visible(); }
+  bool playing() { return inGame() && !m.gameOver; }
+
+  platform::HeadlessBackend backend{kScreenW, kScreenH};
+  platform::Runtime rt{backend};
+  game::Module1 m;
+  game::GameScreen game{rt, m};
+  menu::MenuScreen menu{rt, m, game};
+};
+
+}  // namespace soak
