@@ -1,0 +1,191 @@
+#!/usr/bin/env python3
+# @file A game in the real window: first frame, steering by held keys, focus loss, crash, leaving.
+import subprocess
+import time
+import unittest
+
+import voltaris_ui as ui
+import xharness as h
+
+# Ticks to watch when checking that the snake goes straight.
+STRAIGHT_TICKS = 3
+# Two moves count as the same heading within this many degrees (pixel rounding of 20-px steps).
+SAME_HEADING_DEG = 8
+# A turn is 30 degrees a tick.
+TURNED_DEG = 20
+# Ticks a first look at the game may come late by on a busy machine.
+LATE_TICKS = 4
+# A random zone may sit across the path a steering test needs; try a fresh game that often.
+ATTEMPTS = 3
+
+
+class GameTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.display = h.Display(1024, 768).__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.display.close()
+
+    def setUp(self):
+        self.display.xdotool("mousemove", 0, 0)
+        self.game = h.Game(self.display)
+        self.addCleanup(self.game.stop)
+        # 300 ms a tick leaves time to look at every frame.
+        ui.choose_easiest(self.game)
+
+    def start(self):
+        """Starts a game by the mouse, as a player would; returns its first frame seen."""
+        g = self.game
+        g.move(*ui.ENTRY_POINTS[ui.NEW_GAME])
+        ui.wait_highlight(g, {ui.NEW_GAME}, "the new-game entry lights")
+        g.click(*ui.ENTRY_POINTS[ui.NEW_GAME])
+        g.wait(lambda s: ui.page_shown(g, s), "the new-game page opens")
+        g.click(*ui.OK_POINT)
+        return g.wait(lambda s: s if ui.game_screen(g, s) else None, "the game screen shows")
+
+    def in_fresh_games(self, scenario):
+        """Runs scenario in a new game, again in another while a random zone gets in its way."""
+        for _ in range(ATTEMPTS):
+            self.start()
+            try:
+                return scenario()
+            except ui.Crashed:
+                self.game.key("Escape")
+                ui.wait_menu(self.game, "Escape leaves the crashed game")
+        self.fail(f"the snake crashed in each of {ATTEMPTS} games")
+
+    def assert_straight(self, positions):
+        """Every move between the positions has the heading of the first."""
+        first = ui.direction(positions[0], positions[1])
+        for a, b in zip(positions[1:], positions[2:]):
+            self.assertLess(abs(ui.turn(first, ui.direction(a, b))), SAME_HEADING_DEG,
+                            f"the snake turned: {positions}")
+
+    def hold_until_turned(self, key, last_two):
+        """Holds `key` from the head's last two positions until a move turns away from their
+        heading; returns the signed turn and the positions since."""
+        g = self.game
+        heading = ui.direction(*last_two)
+        positions = list(last_two)
+        self.display.xdotool("keydown", key)
+        try:
+            while abs(ui.turn(heading, ui.direction(*positions[-2:]))) < TURNED_DEG:
+                positions += ui.head_moves(g, 1, last=positions[-1])
+        finally:
+            self.display.xdotool("keyup", key)
+        return ui.turn(heading, ui.direction(*positions[-2:])), positions[-2:]
+
+    def test_first_frame_shows_snake_zone_battery_and_status(self):
+        g = self.game
+        shot = self.start()
+        # The head starts at (333, 333) heading right, the body's three segments in a row
+        # behind it. At 300 ms a tick a slow first look may have missed a tick or more, each of
+        # which moves the whole snake right by 20 px.
+        centre = ui.head_centre(g, shot)
+        self.assertIsNotNone(centre, "no head on the field")
+        late = round((centre[0] - ui.HEAD_START[0] - ui.HEAD_HALF) / ui.STEP)
+        self.assertIn(late, range(LATE_TICKS + 1), f"head at {centre}")
+        field = ui.Field(g, shot)
+        hx, hy = ui.HEAD_START[0] + ui.STEP * late, ui.HEAD_START[1]
+        field.paint("picHead", hx, hy)
+        for j in (1, 2, 3):
+            field.paint("picSegment", hx - ui.STEP * j, ui.SEGMENT_TOP)
+
+        # What else is drawn is one zone and one battery, each a whole design picture; then
+        # nothing on the field is left unexplained, the snake included.
+        others = ui.clusters(field.unexplained(), reach=6)
+        found = [field.find((ui.ZONE,) + ui.BATTERY_PICTURES, box) for box in others]
+        self.assertNotIn(None, found, f"unexplained drawing in {others}")
+        kinds = sorted("zone" if name == ui.ZONE else "battery" for name, _, _ in found)
+        self.assertEqual(kinds, ["battery", "zone"])
+        self.assertEqual(ui.clusters(field.unexplained()), [], "drawn but not explained")
+
+        for name, (x, y, w, hgt), colour in ui.STATUS_TEXTS:
+            with self.subTest(status=name):
+                ink = g.count(shot, x, y, w, hgt, lambda c: h.near(c, colour, 24))
+                self.assertGreater(ink, 15)
+
+    def test_held_arrow_keys_turn_the_snake_both_ways(self):
+        g = self.game
+
+        def scenario():
+            positions = ui.head_moves(g, 2)
+            self.assertLess(abs(ui.turn(0, ui.direction(*positions))), SAME_HEADING_DEG,
+                            "the snake does not start rightward")
+            for key, way in (("Left", 1), ("Right", -1)):
+                turned, positions = self.hold_until_turned(key, positions)
+                self.assertEqual(turned > 0, way > 0, f"{key} turned {turned:.0f} degrees")
+                # Let go, and the new heading holds.
+                positions += ui.head_moves(g, STRAIGHT_TICKS, last=positions[-1])
+                self.assert_straight(positions[-STRAIGHT_TICKS - 1 :])
+                positions = positions[-2:]
+
+        self.in_fresh_games(scenario)
+
+    def test_turning_stops_when_the_window_loses_the_keyboard(self):
+        g = self.game
+        window = self.display.xdotool("search", "--pid", g.proc.pid).split()[0]
+        clock = self.display.spawn(["xclock", "-geometry", "48x48+0+0"],
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(clock.terminate)
+        other = h.wait_until(
+            lambda: subprocess.run(["xdotool", "search", "--class", "XClock"],
+                                   env=self.display.env, stdout=subprocess.PIPE,
+                                   text=True).stdout.split(), "the second window appears")[0]
+
+        def focus(win):
+            self.display.xdotool("windowfocus", win)
+            h.wait_until(lambda: self.display.xdotool("getwindowfocus") == win,
+                         f"window {win} has the keyboard")
+
+        def scenario():
+            focus(window)
+            positions = ui.head_moves(g, 2)
+            self.display.xdotool("keydown", "Left")
+            try:
+                while abs(ui.turn(0, ui.direction(*positions[-2:]))) < TURNED_DEG:
+                    positions += ui.head_moves(g, 1, last=positions[-1])
+                # The key is still down when the keyboard goes elsewhere.
+                focus(other)
+                away = ui.head_moves(g, STRAIGHT_TICKS + 1, last=positions[-1])
+            finally:
+                # Let go where the game cannot hear it.
+                self.display.xdotool("keyup", "Left")
+            focus(window)
+            back = ui.head_moves(g, STRAIGHT_TICKS, last=away[-1])
+            self.assert_straight(away + back)
+
+        self.in_fresh_games(scenario)
+
+    def test_a_crash_shows_the_summary_and_only_then_enter_leaves(self):
+        g = self.game
+        self.start()
+        g.key("Return")
+        time.sleep(h.SETTLE_S)
+        self.assertTrue(ui.game_screen(g, g.shot()), "Enter left a running game")
+        # Straight on, the right wall comes within about 21 ticks.
+        shot = g.wait(lambda s: s if ui.summary_shown(g, s) else None,
+                      "the game ends with a summary", timeout=20)
+        self.assertTrue(ui.game_screen(g, shot))
+        time.sleep(h.SETTLE_S)
+        self.assertTrue(ui.summary_shown(g, g.shot()), "the summary did not stay")
+        g.key("Return")
+        ui.wait_menu(g, "Enter after the crash returns to the menu")
+
+    def test_escape_and_the_end_button_leave_a_running_game(self):
+        g = self.game
+        ways = (("Escape", lambda: g.key("Escape")),
+                ("the red cross", lambda: g.click(*ui.END_BUTTON_POINT)))
+        for name, leave in ways:
+            with self.subTest(name):
+                self.start()
+                ui.head_moves(g, 1)
+                leave()
+                ui.wait_menu(g, f"{name} returns to the menu")
+                self.assertTrue(g.running())
+
+
+if __name__ == "__main__":
+    h.main()

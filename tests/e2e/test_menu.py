@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+# @file The menu in the real window: its place and frame, the highlight, pages, prompts, Escape.
+import unittest
+
+import voltaris_ui as ui
+import xharness as h
+
+
+class MenuTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.display = h.Display(1024, 768).__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.display.close()
+
+    def setUp(self):
+        # A pointer left over an entry by the test before would light it at once.
+        self.display.xdotool("mousemove", 0, 0)
+        self.game = h.Game(self.display)
+        self.addCleanup(self.game.stop)
+        ui.wait_menu(self.game)
+
+    def test_picture_area_is_centred_in_its_frame_on_black(self):
+        shot = self.game.shot()
+        # wait_menu has matched the whole 800 x 600 background at (112, 84); around it, the
+        # one-pixel frame and then the black window.
+        left, top = self.game.geo.at(0, 0)
+        right, bottom = left + h.DESIGN_W, top + h.DESIGN_H
+        self.assertEqual((left, top), (112, 84))
+        ring = [(x, y) for x in range(left - 1, right + 1) for y in (top - 1, bottom)]
+        ring += [(x, y) for y in range(top - 1, bottom + 1) for x in (left - 1, right)]
+        self.assertEqual({shot.px(x, y) for x, y in ring}, {ui.FRAME_COLOUR})
+        outside = [(left - 2, top - 2), (right + 1, bottom + 1), (0, 0), (1023, 767)]
+        self.assertEqual({shot.px(x, y) for x, y in outside}, {(0, 0, 0)})
+
+    def test_pointer_and_arrow_keys_share_one_highlight(self):
+        g = self.game
+        steps = (
+            ("pointer on help", lambda: g.move(*ui.ENTRY_POINTS[ui.HELP]), {ui.HELP}),
+            ("Down", lambda: g.key("Down"), {ui.END}),
+            ("Down wraps", lambda: g.key("Down"), {ui.NEW_GAME}),
+            ("pointer on the background", lambda: g.move(*ui.BACKGROUND_POINT), set()),
+            ("Up with none", lambda: g.key("Up"), {ui.END}),
+            ("Left", lambda: g.key("Left"), {ui.HELP}),
+            ("pointer on settings", lambda: g.move(*ui.ENTRY_POINTS[ui.SETTINGS]), {ui.SETTINGS}),
+        )
+        for name, act, expected in steps:
+            with self.subTest(name):
+                act()
+                ui.wait_highlight(g, expected, f"after {name}: entries {sorted(expected)} lit")
+
+    def test_pages_open_and_close_by_mouse_and_keys(self):
+        g = self.game
+        headings = {}
+
+        # Settings by the mouse; the OK mark lights under the pointer and closes the page.
+        ui.open_settings(g)
+        headings["settings"] = ui.region(g, g.shot(), ui.HEADING)
+        g.move(*ui.OK_POINT)
+        ok = ui.picture("picOkHighlight")
+        g.wait(lambda s: g.mismatch(s, ui.OK_MARK[0], ui.OK_MARK[1], ok.rgb_rows()) == 0,
+               "the OK mark lights under the pointer")
+        g.click(*ui.OK_POINT)
+        ui.wait_menu(g, "OK closes the settings page")
+
+        # Help by the keys: Up from nothing lands on end, Up again on help; Enter opens, Enter
+        # closes; Escape and arrows on a page change nothing.
+        g.key("Up", "Up")
+        ui.wait_highlight(g, {ui.HELP}, "help is lit")
+        g.key("Return")
+        page = g.wait(lambda s: s if ui.page_shown(g, s) else None, "the help page opens")
+        headings["help"] = ui.region(g, page, ui.HEADING)
+        g.key("Escape", "Down")
+        h.time.sleep(h.SETTLE_S)
+        self.assertTrue(g.running(), "Escape on a page ended the program")
+        self.assertTrue(g.shot().region(0, 0, 1024, 768) == page.region(0, 0, 1024, 768),
+                        "Escape or Down changed the page")
+        g.key("Return")
+        ui.wait_menu(g, "Enter closes the help page")
+
+        # New game: Enter with nothing lit opens it; its OK starts a game.
+        g.key("Return")
+        page = g.wait(lambda s: s if ui.page_shown(g, s) else None, "the new-game page opens")
+        headings["new game"] = ui.region(g, page, ui.HEADING)
+        g.key("Return")
+        ui.wait_game(g)
+
+        self.assertEqual(len(set(headings.values())), 3, "the three pages share a heading")
+
+    def test_prompts_take_typed_answers_and_show_them(self):
+        g = self.game
+        ui.open_settings(g)
+        upper_press, lower_press = (1, 40), (3, 150)  # left button above, right button below
+
+        def description(shot):
+            x, y, w, hgt = ui.DESCRIPTION
+            upper = g.region(shot, x, y, w, ui.PROMPT_BOUNDARY)
+            lower = g.region(shot, x, y + ui.PROMPT_BOUNDARY, w, hgt - ui.PROMPT_BOUNDARY)
+            return upper, lower
+
+        def wait_description(test, what):
+            return g.wait(lambda s: d if test(d := description(s)) else None, what)
+
+        start = description(g.shot())
+
+        # "1" above the boundary: the difficulty line changes, the sound lines do not.
+        ui.answer_prompt(g, upper_press, ("Return",), text="1")
+        easiest = wait_description(lambda d: d[0] != start[0], "the difficulty line changes")
+        self.assertEqual(easiest[1], start[1])
+
+        # The right button below the boundary asks for the sound; "1" is silence.
+        ui.answer_prompt(g, lower_press, ("Return",), text="1")
+        silent = wait_description(lambda d: d[1] != easiest[1], "the sound lines change")
+        self.assertEqual(silent[0], easiest[0])
+
+        # Escape cancels the prompt alone: the page stays, and so does the setting.
+        ui.answer_prompt(g, upper_press, ("Escape",))
+        h.time.sleep(h.SETTLE_S)
+        shot = g.shot()
+        self.assertTrue(ui.page_shown(g, shot))
+        self.assertEqual(description(shot), silent)
+
+        # "3" brings the starting difficulty back, text for text.
+        ui.answer_prompt(g, upper_press, ("Return",), text="3")
+        wait_description(lambda d: d[0] == start[0], "the starting difficulty shows again")
+
+    def test_escape_on_the_menu_ends_the_program_cleanly(self):
+        self.game.key("Escape")
+        self.assertEqual(self.game.wait_exit(), 0)
+
+
+if __name__ == "__main__":
+    h.main()

@@ -1,0 +1,347 @@
+# @file Where things are on Voltaris's two screens, how they look, and the moves a player makes.
+"""Knowledge of the menu and game screens for the end-to-end tests.
+
+Places are pixels of the 800 x 600 picture area (the menu) or field (the game); xharness.Game
+turns them into screen pixels. Looks are checked against the design pictures themselves, so a
+picture shown in the wrong place, at the wrong scale or not at all is caught exactly.
+"""
+
+import functools
+import math
+import os
+
+import xharness as h
+
+PICTURES = os.environ.get("VOLTARIS_PICTURES") or os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), "..", "..", "screens", "pictures")
+
+
+@functools.cache
+def picture(name):
+    return h.Picture(os.path.join(PICTURES, name + ".png"))
+
+
+def rows(name, x=0, y=0, w=None, hgt=None):
+    return picture(name).rgb_rows(x, y, w, hgt)
+
+
+# --- Menu -------------------------------------------------------------------------------------
+
+MENU_BACKGROUND = "picMenuBackground"
+FRAME_COLOUR = (40, 51, 111)
+
+NEW_GAME, SETTINGS, HELP, END = range(4)
+# Highlight pictures: left edge, and top and picture of each entry.
+ENTRY_LEFT = 558
+ENTRY_TOPS = (153, 199, 241, 287)
+ENTRY_PICTURES = ("picEntryNewGame", "picEntrySettings", "picEntryHelp", "picEntryEnd")
+# A point of each entry's hot area where no other hot area lies.
+ENTRY_POINTS = ((650, 175), (650, 220), (650, 262), (620, 305))
+# A point of the picture area's own background, clear of every hot area.
+BACKGROUND_POINT = (300, 300)
+
+# The page: panel over the top, heading and description labels, the OK mark.
+PAGE_PANEL = "picPagePanel"
+PANEL_STRIP = (0, 0, 800, 30)  # a band of the panel that no label covers
+HEADING = (32, 48, 729, 41)
+DESCRIPTION = (56, 96, 689, 217)
+OK_MARK = (660, 312, 99, 59)
+OK_POINT = (709, 341)
+# Presses on the description ask for the difficulty above this many pixels below its top
+# (1700 twips), for the sound below.
+PROMPT_BOUNDARY = 113
+# A band of the page below the description and clear of the OK mark; the prompt dialog covers
+# it on a 1024 x 768 screen.
+UNDER_DESCRIPTION = (150, 330, 450, 40)
+
+
+def shows_background_band(game, shot, name, band):
+    x, y, w, hgt = band
+    return game.mismatch(shot, x, y, rows(name, x, y, w, hgt)) == 0
+
+
+def menu_plain(game, shot):
+    """The whole picture area is the menu background: no page, no highlight."""
+    return game.mismatch(shot, 0, 0, rows(MENU_BACKGROUND)) == 0
+
+
+def page_shown(game, shot):
+    return shows_background_band(game, shot, PAGE_PANEL, PANEL_STRIP)
+
+
+def highlighted(game, shot):
+    """Indices of the highlighted entries; fails when an entry shows neither of its looks."""
+    found = set()
+    for k, (top, name) in enumerate(zip(ENTRY_TOPS, ENTRY_PICTURES)):
+        pic = picture(name)
+        if game.mismatch(shot, ENTRY_LEFT, top, pic.rgb_rows()) == 0:
+            found.add(k)
+        elif game.mismatch(shot, ENTRY_LEFT, top,
+                           rows(MENU_BACKGROUND, ENTRY_LEFT, top, pic.width, pic.height)) != 0:
+            raise AssertionError(f"entry {k} is neither plain nor highlighted")
+    return found
+
+
+def region(game, shot, box):
+    return game.region(shot, *box)
+
+
+def wait_menu(game, what="the menu shows with nothing highlighted"):
+    return game.wait(lambda s: menu_plain(game, s), what)
+
+
+def wait_highlight(game, expected, what):
+    return game.wait(lambda s: highlighted(game, s) == expected, what)
+
+
+def open_settings(game):
+    game.move(*ENTRY_POINTS[SETTINGS])
+    wait_highlight(game, {SETTINGS}, "the pointer highlights the settings entry")
+    game.click(*ENTRY_POINTS[SETTINGS])
+    return game.wait(lambda s: page_shown(game, s), "the settings page opens")
+
+
+def open_prompt(game, press):
+    """Presses on the settings description (button, y below the label's top) and waits for the
+    prompt; returns a digest of what the page shows under it, to see the prompt go again."""
+    closed = region(game, game.shot(), UNDER_DESCRIPTION)
+    button, label_y = press
+    game.click(DESCRIPTION[0] + 150, DESCRIPTION[1] + label_y, button)
+    game.wait(lambda s: region(game, s, UNDER_DESCRIPTION) != closed, "the prompt opens")
+    return closed
+
+
+def answer_prompt(game, press, keys=(), text=None):
+    """Opens a prompt, types text and/or presses keys, and waits until the prompt has gone. The
+    description may be redrawn a moment later: callers wait for what they expect of it."""
+    closed = open_prompt(game, press)
+    if text:
+        game.type(text)
+    game.key(*keys)
+    game.wait(lambda s: region(game, s, UNDER_DESCRIPTION) == closed, "the prompt closes")
+
+
+def choose_easiest(game):
+    """Sets the difficulty to the slowest, 300 ms a tick, through the settings prompt."""
+    wait_menu(game, "the menu shows")
+    open_settings(game)
+    before = region(game, game.shot(), DESCRIPTION)
+    answer_prompt(game, (1, 40), ("Return",), text="1")
+    game.wait(lambda s: region(game, s, DESCRIPTION) != before, "the new difficulty shows")
+    game.click(*OK_POINT)
+    wait_menu(game, "the settings page closes")
+
+
+# --- Game -------------------------------------------------------------------------------------
+
+FIELD_BACKGROUND = "picFieldBackground"
+HEAD_START = (333, 333)  # top-left of the head in the first frame, heading right
+HEAD_HALF = 20           # from the head's corner to the middle of its 41 pixels
+SEGMENT_TOP = 344        # the body's row, centred on the head's
+STEP = 20
+SUMMARY_BOX_COLOUR = (34, 46, 130)
+# Where EndGame prints on its dark-blue boxes: heading, summary and the Enter prompt.
+SUMMARY_LINES = ((328, 232), (168, 259), (280, 278))
+END_BUTTON_POINT = (782, 583)
+# Places in the status panels: a sure sign that the game screen shows.
+STATUS_PANEL_STRIP = (0, 590, 120, 10)
+# Status texts and their colours (antialiased, so only near matches).
+STATUS_TEXTS = (
+    ("length word", (16, 560, 68, 27), (64, 0, 0)),
+    ("length", (96, 544, 82, 55), (34, 44, 98)),
+    ("voltage", (616, 544, 112, 16), (64, 0, 0)),
+)
+# The white plus on the head: both bars at least this long, of pixels at least this light.
+PLUS_BAR = 16
+PLUS_WHITE = 230
+
+
+def game_screen(game, shot):
+    return shows_background_band(game, shot, FIELD_BACKGROUND, STATUS_PANEL_STRIP)
+
+
+def wait_game(game):
+    return game.wait(lambda s: game_screen(game, s), "the game screen shows")
+
+
+def summary_shown(game, shot):
+    """All three lines of the end-of-game summary sit on their dark-blue boxes."""
+    for x, y in SUMMARY_LINES:
+        box = game.count(shot, x, y, 60, 12, lambda c: c == SUMMARY_BOX_COLOUR)
+        if box < 60 * 12 // 3:
+            return False
+    return True
+
+
+def head_centre(game, shot):
+    """Centre (field pixels) of the head, found by the white plus on it: both bars long, which
+    neither the body's small plus nor the zone's minus has. None if there is none."""
+    geo = game.geo
+    if geo.scale != 1:
+        raise ValueError("the head is looked for on unenlarged screens only")
+    x0, y0 = geo.at(0, 0)
+    white = bytes(255 if v >= PLUS_WHITE else 0 for v in range(256))
+    bar = b"\xff" * PLUS_BAR
+
+    def light(x, y):
+        return 0 <= y < 600 and min(shot.px(x0 + x, y0 + y)) >= PLUS_WHITE
+
+    # Every other row is enough to cross a bar five pixels thick.
+    for y in range(0, 600, 2):
+        line = shot.rgb_row(x0, y0 + y, 800)
+        lows = bytes(map(min, line[0::3], line[1::3], line[2::3])).translate(white)
+        start = lows.find(bar)
+        while start >= 0:
+            end = start
+            while end < 800 and lows[end] == 255:
+                end += 1
+            cx = (start + end - 1) // 2
+            top, bottom = y, y
+            while light(cx, top - 1):
+                top -= 1
+            while light(cx, bottom + 1):
+                bottom += 1
+            if bottom - top + 1 >= PLUS_BAR:
+                return cx, (top + bottom) / 2
+            start = lows.find(bar, end)
+    return None
+
+
+class Crashed(Exception):
+    """The snake met a zone or a wall that the test did not plan for (placements are random)."""
+
+
+def head_moves(game, count, last=None, timeout=h.DEFAULT_WAIT_S):
+    """The next `count` head positions other than `last`, one a tick (ticks missed under load
+    merge into one move). Raises Crashed when the game ends instead."""
+    positions = []
+    for _ in range(count):
+        def moved():
+            shot = game.shot()
+            if summary_shown(game, shot):
+                raise Crashed()
+            where = head_centre(game, shot)
+            return where if where is not None and where != last else None
+
+        last = h.wait_until(moved, "the head moves", timeout, game.display)
+        positions.append(last)
+    return positions
+
+
+def direction(a, b):
+    """Heading in degrees (counter-clockwise, 0 = right) of the move from a to b on screen."""
+    return math.degrees(math.atan2(a[1] - b[1], b[0] - a[0])) % 360
+
+
+def turn(d1, d2):
+    """Signed turn from heading d1 to d2 in degrees, counter-clockwise positive."""
+    return (d2 - d1 + 180) % 360 - 180
+
+
+# --- The first frame, piece by piece ----------------------------------------------------------
+
+RING_COLOUR = (67, 87, 148)
+BATTERY_PICTURES = tuple(f"picBattery{k:02d}" for k in range(16))
+ZONE = "picZone"
+# Batteries and zones lie in the upper field; below are the status panels and their texts.
+PLAY_AREA_BOTTOM = 460
+
+
+class Field:
+    """What the field should show: the background with design pictures painted on it by OR, as
+    the game paints them. Zone rings are drawn in one colour between the pictures, so a ring
+    pixel is allowed wherever it shows, alone or under a picture painted after it."""
+
+    def __init__(self, game, shot):
+        self.game, self.shot = game, shot
+        self._rows = [bytearray(r) for r in picture(FIELD_BACKGROUND).rgb_rows()]
+
+    def paint(self, name, x, y):
+        for j, line in enumerate(picture(name).rgb_rows()):
+            row, start = self._rows[y + j], x * 3
+            for i, v in enumerate(line):
+                row[start + i] |= v
+
+    def _fits(self, got, want):
+        if got == want or got == RING_COLOUR:
+            return True
+        return (all(g & r == r for g, r in zip(got, RING_COLOUR)) and
+                all((g | w) == (r | w) for g, w, r in zip(got, want, RING_COLOUR)))
+
+    def _want(self, x, y, over=None):
+        row = self._rows[y]
+        want = tuple(row[x * 3 : x * 3 + 3])
+        return want if over is None else _or(want, over)
+
+    def faults(self, name, x, y, limit=None):
+        """Pixels of a picture's square that painting it at field x, y would not explain."""
+        pic, faults = picture(name), 0
+        for j in range(pic.height):
+            for i in range(pic.width):
+                got = self.game.px(self.shot, x + i, y + j)
+                if not self._fits(got, self._want(x + i, y + j, pic.px(i, j))):
+                    faults += 1
+                    if limit is not None and faults >= limit:
+                        return faults
+        return faults
+
+    def unexplained(self, bottom=PLAY_AREA_BOTTOM):
+        """Field pixels above `bottom` that what has been painted does not explain."""
+        left = set()
+        for y in range(bottom):
+            got = self.shot.rgb_row(*self.game.geo.at(0, y), 800)
+            want = bytes(self._rows[y])
+            if got == want:
+                continue
+            for x in range(800):
+                if not self._fits(tuple(got[x * 3 : x * 3 + 3]), tuple(want[x * 3 : x * 3 + 3])):
+                    left.add((x, y))
+        return left
+
+    def find(self, names, box, slack=2):
+        """Paints and returns (name, x, y) of a picture that explains the cluster `box`, or
+        None. The cluster's corner is where the picture's lit part starts, give or take slack."""
+        for name in names:
+            lx0, ly0, _, _ = _lit_box(name)
+            pic = picture(name)
+            for dy in range(-slack, slack + 1):
+                for dx in range(-slack, slack + 1):
+                    x, y = box[0] - lx0 + dx, box[1] - ly0 + dy
+                    if (0 <= x <= 800 - pic.width and 0 <= y <= 600 - pic.height and
+                            self.faults(name, x, y, limit=1) == 0):
+                        self.paint(name, x, y)
+                        return name, x, y
+        return None
+
+
+def _or(a, b):
+    return (a[0] | b[0], a[1] | b[1], a[2] | b[2])
+
+
+@functools.cache
+def _lit_box(name):
+    """Bounding box (x0, y0, x1, y1) of a picture's non-black pixels."""
+    pic = picture(name)
+    lit = [(i, j) for j in range(pic.height) for i in range(pic.width) if any(pic.px(i, j))]
+    return (min(p[0] for p in lit), min(p[1] for p in lit),
+            max(p[0] for p in lit), max(p[1] for p in lit))
+
+
+def clusters(points, reach=3):
+    """Groups of points whose neighbours lie within `reach` pixels; boxes (x0, y0, x1, y1)."""
+    left, boxes = set(points), []
+    while left:
+        todo = [left.pop()]
+        group = list(todo)
+        while todo:
+            x, y = todo.pop()
+            for dx in range(-reach, reach + 1):
+                for dy in range(-reach, reach + 1):
+                    q = (x + dx, y + dy)
+                    if q in left:
+                        left.remove(q)
+                        todo.append(q)
+                        group.append(q)
+        boxes.append((min(p[0] for p in group), min(p[1] for p in group),
+                      max(p[0] for p in group), max(p[1] for p in group)))
+    return boxes

@@ -1,0 +1,455 @@
+# @file Runs the real game on a private X server and works it like a person: keys, mouse, looks.
+"""Harness for the end-to-end tests (standard library only).
+
+Every test script starts its own Xvfb (a free display picked by the server itself) with
+openbox, starts voltaris on it, drives it with xdotool and reads screenshots taken with xwd.
+Everything started here dies with the script, even when the test runner kills it outright.
+"""
+
+import contextlib
+import ctypes
+import hashlib
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import zlib
+
+# ctest's code for a skipped test (SKIP_RETURN_CODE in CMakeLists.txt).
+SKIP = 77
+
+NEEDED_TOOLS = ("Xvfb", "openbox", "xdotool", "xwd")
+
+# The screens are drawn for this size and enlarged by whole numbers on big displays.
+DESIGN_W, DESIGN_H = 800, 600
+
+# How long the slowest expected change may take (a game tick is at most 300 ms; a start under
+# a loaded CI machine can take a few seconds).
+DEFAULT_WAIT_S = 10.0
+POLL_S = 0.05
+# Long enough for the game to have reacted to input it will ignore.
+SETTLE_S = 0.4
+
+_PR_SET_PDEATHSIG = 1
+
+
+def _die_with_parent():
+    # Runs in the child before exec: if this script is killed (a ctest timeout sends SIGKILL),
+    # the kernel kills the child too, so no X server or game is left behind.
+    libc = ctypes.CDLL(None, use_errno=True)
+    libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+def _raise_on_term(signum, frame):
+    raise SystemExit(128 + signum)
+
+
+def missing_tools():
+    return [t for t in NEEDED_TOOLS if shutil.which(t) is None]
+
+
+def main():
+    """unittest.main, with a skip when the X tools are not installed."""
+    missing = missing_tools()
+    if missing:
+        print("skipped: not installed: " + ", ".join(missing), file=sys.stderr)
+        sys.exit(SKIP)
+    # Turn a polite kill into an exception so the cleanup in finally blocks still runs.
+    signal.signal(signal.SIGTERM, _raise_on_term)
+    unittest.main(verbosity=2)
+
+
+def executable():
+    exe = os.environ.get("VOLTARIS_EXE")
+    if not exe or not os.access(exe, os.X_OK):
+        raise unittest.SkipTest("VOLTARIS_EXE does not name the built game")
+    return exe
+
+
+def artefact_dir():
+    """Where screenshots of failures go (the test's build directory under ctest)."""
+    d = os.environ.get("VOLTARIS_E2E_ARTEFACTS") or tempfile.gettempdir()
+    os.makedirs(d, exist_ok=True)
+    return d
+
+
+# --- Screenshots ------------------------------------------------------------------------------
+
+
+class Shot:
+    """One picture of the whole X screen, as xwd gives it (24-bit colour in 3 or 4 bytes)."""
+
+    def __init__(self, data):
+        # xwd's header: 25 big-endian 32-bit words, then the window name, then the colour map.
+        words = struct.unpack(">25I", data[:100])
+        header_size, depth, self.width, self.height = words[0], words[3], words[4], words[5]
+        byte_order, bits_per_pixel, self._pitch = words[7], words[11], words[12]
+        ncolors = words[19]
+        if depth != 24 or bits_per_pixel not in (24, 32):
+            raise ValueError(f"expected a 24-bit screen, got depth {depth}, {bits_per_pixel} bpp")
+        self._bpp = bits_per_pixel // 8
+        # Byte offsets of red, green and blue inside a pixel.
+        shifts = [(m & -m).bit_length() - 1 for m in words[14:17]]
+        self._offsets = [s // 8 if byte_order == 0 else self._bpp - 1 - s // 8 for s in shifts]
+        start = header_size + ncolors * 12
+        self._pixels = data[start : start + self._pitch * self.height]
+
+    def px(self, x, y):
+        """(red, green, blue) of the screen pixel at x, y."""
+        i = y * self._pitch + x * self._bpp
+        p, (r, g, b) = self._pixels, self._offsets
+        return p[i + r], p[i + g], p[i + b]
+
+    def rgb_row(self, x, y, w):
+        """w pixels of row y from x on, as red, green, blue bytes."""
+        n = self._bpp
+        start = y * self._pitch + x * n
+        raw = self._pixels[start : start + w * n]
+        out = bytearray(w * 3)
+        for channel, offset in enumerate(self._offsets):
+            out[channel::3] = raw[offset::n]
+        return bytes(out)
+
+    def region(self, x, y, w, h):
+        """The bytes of a rectangle, for comparing two pictures of the same place."""
+        return b"".join(self.rgb_row(x, y + r, w) for r in range(h))
+
+    def save_png(self, path):
+        rows = bytearray()
+        for y in range(self.height):
+            rows.append(0)  # no filter
+            rows += self.rgb_row(0, y, self.width)
+
+        def chunk(kind, body):
+            return (struct.pack(">I", len(body)) + kind + body +
+                    struct.pack(">I", zlib.crc32(kind + body)))
+
+        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+                    chunk(b"IDAT", zlib.compress(bytes(rows), 6)) + chunk(b"IEND", b""))
+
+
+class Picture:
+    """A design picture (8-bit RGB or RGBA PNG, not interlaced), to compare the screen with."""
+
+    def __init__(self, path):
+        with open(path, "rb") as f:
+            data = f.read()
+        if data[:8] != b"\x89PNG\r\n\x1a\n":
+            raise ValueError(f"{path}: not a PNG")
+        pos, idat = 8, b""
+        while pos < len(data):
+            (length,) = struct.unpack(">I", data[pos : pos + 4])
+            kind, body = data[pos + 4 : pos + 8], data[pos + 8 : pos + 8 + length]
+            if kind == b"IHDR":
+                self.width, self.height, depth, colour_type, _, _, interlace = struct.unpack(
+                    ">IIBBBBB", body)
+                if depth != 8 or colour_type not in (2, 6) or interlace:
+                    raise ValueError(f"{path}: only 8-bit RGB(A) without interlace is read")
+                channels = 3 if colour_type == 2 else 4
+            elif kind == b"IDAT":
+                idat += body
+            pos += 12 + length
+        raw = zlib.decompress(idat)
+        stride = self.width * channels
+        rows, prev = [], bytearray(stride)
+        for y in range(self.height):
+            start = y * (stride + 1)
+            row = bytearray(raw[start + 1 : start + 1 + stride])
+            _unfilter(raw[start], row, prev, channels)
+            rows.append(row)
+            prev = row
+        self._rows, self._channels = rows, channels
+
+    def px(self, x, y):
+        i = x * self._channels
+        return tuple(self._rows[y][i : i + 3])
+
+    def rgb_rows(self, x=0, y=0, w=None, h=None):
+        """A rectangle of the picture as rows of red, green, blue bytes."""
+        w = self.width - x if w is None else w
+        h = self.height - y if h is None else h
+        rows = []
+        for row in self._rows[y : y + h]:
+            if self._channels == 3:
+                rows.append(bytes(row[x * 3 : (x + w) * 3]))
+            else:
+                rgb = bytearray(w * 3)
+                for c in range(3):
+                    rgb[c::3] = row[x * 4 + c : (x + w) * 4 : 4]
+                rows.append(bytes(rgb))
+        return rows
+
+
+def _unfilter(kind, row, prev, bpp):
+    if kind == 1:
+        for i in range(bpp, len(row)):
+            row[i] = (row[i] + row[i - bpp]) & 0xFF
+    elif kind == 2:
+        for i in range(len(row)):
+            row[i] = (row[i] + prev[i]) & 0xFF
+    elif kind == 3:
+        for i in range(len(row)):
+            left = row[i - bpp] if i >= bpp else 0
+            row[i] = (row[i] + ((left + prev[i]) >> 1)) & 0xFF
+    elif kind == 4:
+        for i in range(len(row)):
+            a = row[i - bpp] if i >= bpp else 0
+            b = prev[i]
+            c = prev[i - bpp] if i >= bpp else 0
+            p = a + b - c
+            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+            pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+            row[i] = (row[i] + pred) & 0xFF
+    elif kind != 0:
+        raise ValueError(f"unknown PNG filter {kind}")
+
+
+def near(colour, want, tolerance=12):
+    return all(abs(a - b) <= tolerance for a, b in zip(colour, want))
+
+
+# --- The X server -----------------------------------------------------------------------------
+
+
+class Display:
+    """A private Xvfb with openbox on it. Use as a context manager."""
+
+    def __init__(self, width=1024, height=768):
+        self.width, self.height = width, height
+        self._procs = []
+        self.env = None
+        self.name = None
+        self.last_shot = None
+
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def _spawn(self, argv, env=None, **kw):
+        p = subprocess.Popen(argv, env=env, preexec_fn=_die_with_parent, **kw)
+        self._procs.append(p)
+        return p
+
+    def _start(self):
+        read_fd, write_fd = os.pipe()
+        try:
+            # -displayfd: the server takes the first free display and tells us which.
+            xvfb = self._spawn(
+                ["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
+                 f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-noreset"],
+                pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.close(write_fd)
+            write_fd = -1
+            number = b""
+            deadline = time.monotonic() + DEFAULT_WAIT_S
+            while not number.endswith(b"\n"):
+                if time.monotonic() > deadline or xvfb.poll() is not None:
+                    raise RuntimeError("Xvfb did not start")
+                chunk = os.read(read_fd, 16)
+                if not chunk:
+                    raise RuntimeError("Xvfb did not report its display")
+                number += chunk
+        finally:
+            os.close(read_fd)
+            if write_fd >= 0:
+                os.close(write_fd)
+        self.name = ":" + number.decode().strip()
+        self.env = dict(os.environ, DISPLAY=self.name, SDL_AUDIODRIVER="dummy")
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.env.pop("SDL_VIDEODRIVER", None)
+        wait_until(lambda: self._xdotool_ok("getdisplaygeometry"), "the X server answers")
+        self._spawn(["openbox", "--sm-disable"], env=self.env,
+                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Desktops exist only once a window manager has taken over the screen.
+        wait_until(lambda: self._xdotool_ok("get_num_desktops"), "openbox manages the screen")
+
+    def close(self):
+        for p in reversed(self._procs):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(timeout=3)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
+        self._procs.clear()
+
+    def _xdotool_ok(self, *args):
+        return subprocess.run(["xdotool", *args], env=self.env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL).returncode == 0
+
+    def xdotool(self, *args):
+        out = subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True,
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        return out.stdout.strip()
+
+    def shot(self):
+        data = subprocess.run(["xwd", "-root", "-silent"], env=self.env, check=True,
+                              stdout=subprocess.PIPE).stdout
+        self.last_shot = Shot(data)
+        return self.last_shot
+
+    def spawn(self, argv, extra_env=None, **kw):
+        """Starts another X client on this display; it is stopped with the display."""
+        env = dict(self.env, **(extra_env or {}))
+        return self._spawn(argv, env=env, **kw)
+
+
+def wait_until(predicate, what, timeout=DEFAULT_WAIT_S, display=None):
+    """Polls predicate until it gives a true value, which it returns. On time-out the test fails
+    naming what it waited for, and the last screenshot is kept for a look."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            note = ""
+            if display is not None and display.last_shot is not None:
+                path = os.path.join(artefact_dir(), "failed-" + _slug(what) + ".png")
+                display.last_shot.save_png(path)
+                note = f" (last screen: {path})"
+            raise AssertionError(f"timed out after {timeout:g} s waiting until {what}{note}")
+        time.sleep(POLL_S)
+
+
+def _slug(text):
+    return "".join(c if c.isalnum() else "-" for c in text)[:60]
+
+
+# --- The game ---------------------------------------------------------------------------------
+
+
+class Geometry:
+    """Where the 800 x 600 picture area lands on a screen: centred, enlarged by a whole number
+    on screens at least twice the design size in both directions."""
+
+    def __init__(self, width, height):
+        self.scale = max(1, min(width // DESIGN_W, height // DESIGN_H))
+        self.left = (width // self.scale - DESIGN_W) // 2
+        self.top = (height // self.scale - DESIGN_H) // 2
+
+    def at(self, x, y):
+        """Screen pixel of the top-left of picture-area pixel x, y."""
+        return (self.left + x) * self.scale, (self.top + y) * self.scale
+
+
+class Game:
+    """The game running on a Display; stderr goes to a file for the checks of start-up errors."""
+
+    def __init__(self, display, exe=None, extra_env=None):
+        self.display = display
+        self.geo = Geometry(display.width, display.height)
+        self._err = tempfile.TemporaryFile()
+        self.proc = display.spawn([exe or executable()], extra_env=extra_env,
+                                  stdout=subprocess.DEVNULL, stderr=self._err)
+
+    def stderr(self):
+        self._err.flush()
+        self._err.seek(0)
+        return self._err.read().decode(errors="replace")
+
+    def running(self):
+        return self.proc.poll() is None
+
+    def wait_exit(self, timeout=DEFAULT_WAIT_S):
+        try:
+            return self.proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f"the game still runs {timeout:g} s later") from None
+
+    # Looking.
+
+    def shot(self):
+        if not self.running():
+            raise AssertionError(f"the game has ended (code {self.proc.returncode}): "
+                                 + self.stderr())
+        return self.display.shot()
+
+    def px(self, shot, x, y):
+        """Colour at picture-area pixel x, y."""
+        return shot.px(*self.geo.at(x, y))
+
+    def region(self, shot, x, y, w, h):
+        """A digest of a picture-area rectangle, to tell whether two looks of it are the same."""
+        sx, sy = self.geo.at(x, y)
+        s = self.geo.scale
+        return hashlib.blake2b(shot.region(sx, sy, w * s, h * s), digest_size=16).hexdigest()
+
+    def mismatch(self, shot, x, y, rows):
+        """How many pixels of the rectangle at picture-area x, y differ from rows (design-size
+        rows of red, green, blue bytes); on an enlarged screen every copy of a pixel counts."""
+        s = self.geo.scale
+        sx, sy = self.geo.at(x, y)
+        bad = 0
+        for j, want in enumerate(rows):
+            if s > 1:
+                want = b"".join(want[i : i + 3] * s for i in range(0, len(want), 3))
+            w = len(want) // 3
+            for k in range(s):
+                got = shot.rgb_row(sx, sy + j * s + k, w)
+                if got != want:
+                    bad += sum(1 for i in range(0, len(want), 3)
+                               if got[i : i + 3] != want[i : i + 3])
+        return bad
+
+    def count(self, shot, x, y, w, h, wanted):
+        """Pixels of a picture-area rectangle (at design size) that satisfy wanted."""
+        sx, sy = self.geo.at(x, y)
+        s = self.geo.scale
+        return sum(1 for yy in range(h) for xx in range(w)
+                   if wanted(shot.px(sx + xx * s, sy + yy * s)))
+
+    def wait(self, predicate, what, timeout=DEFAULT_WAIT_S):
+        """Polls predicate(shot) on fresh screenshots."""
+        return wait_until(lambda: predicate(self.shot()), what, timeout, self.display)
+
+    # Working it.
+
+    def move(self, x, y):
+        """Moves the pointer to picture-area pixel x, y (the middle of it on enlarged screens)."""
+        sx, sy = self.geo.at(x, y)
+        self.display.xdotool("mousemove", sx + self.geo.scale // 2, sy + self.geo.scale // 2)
+
+    def click(self, x, y, button=1):
+        self.move(x, y)
+        self.display.xdotool("click", button)
+
+    def key(self, *names):
+        self.display.xdotool("key", "--delay", 60, *names)
+
+    def type(self, text):
+        self.display.xdotool("type", "--delay", 60, text)
+
+    def stop(self):
+        if self.running():
+            self.proc.terminate()
+            try:
+                self.proc.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        self._err.close()
+
+
+@contextlib.contextmanager
+def running_game(display, **kw):
+    game = Game(display, **kw)
+    try:
+        yield game
+    finally:
+        game.stop()
