@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Voltaris in one command: installs what is missing, builds, then plays or runs every test.
 #   ./voltaris.sh          build and play
-#   ./voltaris.sh test     build and run every test (unit, headless, real window under Xvfb)
+#   ./voltaris.sh test     build and run every test (unit, headless, real window under Xvfb),
+#                          then the same under the sanitizers with a soak, memcheck and fuzzing
 set -euo pipefail
 cd "$(dirname "$0")"
 mode=${1:-play}
@@ -9,8 +10,10 @@ mode=${1:-play}
 build_packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libpng-dev
                 fonts-liberation2 googletest libgtest-dev libbenchmark-dev)
 test_packages=(xvfb xdotool openbox x11-apps imagemagick valgrind python3 desktop-file-utils)
+# The fuzz targets need clang and its libFuzzer run time.
+fuzz_packages=(clang libclang-rt-14-dev)
 packages=("${build_packages[@]}")
-[ "$mode" = test ] && packages+=("${test_packages[@]}")
+[ "$mode" = test ] && packages+=("${test_packages[@]}" "${fuzz_packages[@]}")
 
 missing=()
 for p in "${packages[@]}"; do
@@ -29,6 +32,16 @@ cmake --build build -j"$(nproc)"
 
 case "$mode" in
   play) exec build/app/voltaris ;;
-  test) ctest --test-dir build --output-on-failure -j2 ;;
+  test)
+    ctest --test-dir build --output-on-failure -j2 -LE soak
+    # Again under AddressSanitizer and UndefinedBehaviorSanitizer, with a 30 000-tick soak
+    # (the real-window tests stay with the plain build).
+    cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOLTARIS_SANITIZE=ON \
+      -DVOLTARIS_BENCH=OFF >/dev/null
+    cmake --build build-asan -j"$(nproc)"
+    ctest --test-dir build-asan --output-on-failure -j2 -E '^e2e[.]'
+    scripts/memcheck build
+    scripts/fuzz 25
+    ;;
   *) echo "usage: $0 [test]" >&2; exit 2 ;;
 esac
