@@ -32,10 +32,26 @@ void Canvas::blit(const Canvas& src, int x, int y, Rect clip) {
 void Canvas::blitOr(const Canvas& src, int x, int y) {
   const Rect target = Rect{x, y, src.width(), src.height()}.intersect(bounds());
   if (target.empty()) return;
-  for (int ty = target.y; ty < target.y + target.h; ++ty) {
-    Pixel* d = row(ty) + target.x;
-    const Pixel* s = src.row(ty - y) + (target.x - x);
-    for (int i = 0; i < target.w; ++i) d[i] |= s[i];
+  if (&src == this) {
+    // Onto itself the rows may overlap: keep the plain pixel-by-pixel order.
+    for (int ty = target.y; ty < target.y + target.h; ++ty) {
+      Pixel* d = row(ty) + target.x;
+      const Pixel* s = src.row(ty - y) + (target.x - x);
+      for (int i = 0; i < target.w; ++i) d[i] |= s[i];
+    }
+    return;
+  }
+  // The game ORs a thousand small pictures a tick: stepping row pointers held in locals spares
+  // reloading the canvas's size and data after every store, and two distinct canvases never
+  // overlap, which lets the compiler vectorise each row without an overlap check.
+  const std::size_t dstStride = static_cast<std::size_t>(width_);
+  const std::size_t srcStride = static_cast<std::size_t>(src.width_);
+  Pixel* d = row(target.y) + target.x;
+  const Pixel* s = src.row(target.y - y) + (target.x - x);
+  for (int r = 0; r < target.h; ++r, d += dstStride, s += srcStride) {
+    Pixel* __restrict out = d;
+    const Pixel* __restrict in = s;
+    for (int i = 0; i < target.w; ++i) out[i] |= in[i];
   }
 }
 

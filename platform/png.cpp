@@ -112,15 +112,23 @@ const Canvas& pixelsOf(const Picture& picture) {
   // Keyed by address: every built-in picture is a distinct object that lives for the whole run,
   // and std::map never moves a stored canvas, so the references handed out stay valid.
   static std::map<const Picture*, Canvas> cache;
+  // A step paints the body's picture a thousand times over: the last one found is kept at hand.
+  static const Picture* last = nullptr;
+  static const Canvas* lastPixels = nullptr;
+  if (&picture == last) return *lastPixels;
   auto found = cache.find(&picture);
-  if (found != cache.end()) return found->second;
-  Canvas pixels;
-  if (picture.png == nullptr ||
-      !decodePng(std::span<const std::uint8_t>(picture.png, picture.size), pixels)) {
-    // A broken picture must not stop the game: it paints as one black (invisible) pixel.
-    pixels = Canvas(1, 1, 0);
+  if (found == cache.end()) {
+    Canvas pixels;
+    if (picture.png == nullptr ||
+        !decodePng(std::span<const std::uint8_t>(picture.png, picture.size), pixels)) {
+      // A broken picture must not stop the game: it paints as one black (invisible) pixel.
+      pixels = Canvas(1, 1, 0);
+    }
+    found = cache.emplace(&picture, std::move(pixels)).first;
   }
-  return cache.emplace(&picture, std::move(pixels)).first->second;
+  last = &picture;
+  lastPixels = &found->second;
+  return found->second;
 }
 
 }  // namespace platform
