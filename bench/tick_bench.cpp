@@ -19,6 +19,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"
+#include "screens/catalogue.h"
 #include "screens/texts.h"
 
 namespace {
@@ -102,6 +103,8 @@ class Scene {
   game::Module1& state() { return m_; }
   platform::Rect fieldOnScreen() { return game_.form().pictureBox("Picture1").formPixelRect(); }
   void stopTimer() { game_.form().timer("Timer1").setEnabled(false); }
+  platform::PictureBox& field() { return game_.form().pictureBox("Picture1"); }
+  const platform::Label& label(const char* name) { return game_.form().label(name); }
 
  private:
   platform::HeadlessBackend backend_{kScreenW, kScreenH};
@@ -141,6 +144,75 @@ BENCHMARK(BM_Tick)
     ->ArgNames({"segments", "zones"})
     ->ArgsProduct({{3, 100, 999}, {1, 20, 101}})
     ->Unit(benchmark::kMicrosecond);
+
+// The worst tick's drawing, part by part, straight on the field: where its time goes.
+constexpr double kWidestRing = 907.5;  // twips: the ring's radius on the pulse's first step
+
+void BM_DrawClear(benchmark::State& state) {
+  Scene scene(game::kMaxSegments, game::kZoneEntries);
+  for (auto _ : state) scene.field().Cls();
+}
+BENCHMARK(BM_DrawClear)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawBody(benchmark::State& state) {
+  Scene scene(game::kMaxSegments, game::kZoneEntries);
+  const game::Module1& m = scene.state();
+  platform::PictureBox& field = scene.field();
+  for (auto _ : state) {
+    for (int k = 1; k <= game::kMaxSegments; ++k) {
+      field.PaintPicture(screens::picSegment, m.segX[k], m.segY[k]);
+    }
+  }
+}
+BENCHMARK(BM_DrawBody)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawZones(benchmark::State& state) {
+  Scene scene(game::kMaxSegments, game::kZoneEntries);
+  const game::Module1& m = scene.state();
+  platform::PictureBox& field = scene.field();
+  for (auto _ : state) {
+    for (int i = 0; i < game::kZoneEntries; ++i) {
+      field.PaintPicture(screens::picZone, m.zoneX[i], m.zoneY[i]);
+    }
+  }
+}
+BENCHMARK(BM_DrawZones)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawRings(benchmark::State& state) {
+  Scene scene(game::kMaxSegments, game::kZoneEntries);
+  const game::Module1& m = scene.state();
+  platform::PictureBox& field = scene.field();
+  const double half = m.headSize / 2.0;
+  for (auto _ : state) {
+    for (int i = 0; i < game::kZoneEntries; ++i) {
+      field.Circle(m.zoneX[i] + half, m.zoneY[i] + half, kWidestRing, 0x945743);
+    }
+  }
+}
+BENCHMARK(BM_DrawRings)->Unit(benchmark::kMicrosecond);
+
+// The status display: the length twice, the word and the voltage, as the game prints them.
+void BM_DrawStatus(benchmark::State& state) {
+  Scene scene(game::kMaxSegments, game::kZoneEntries);
+  platform::PictureBox& field = scene.field();
+  const std::string length = game::GameScreen::lengthText(game::kMaxSegments);
+  const std::string volts = game::GameScreen::voltageText(kVoltage);
+  const std::pair<const char*, std::string_view> prints[] = {{"Label2", length},
+                                                             {"Label1", length},
+                                                             {"Label3", texts::game::kLengthWord},
+                                                             {"Label4", volts}};
+  for (auto _ : state) {
+    for (const auto& [name, text] : prints) {
+      const platform::Label& style = scene.label(name);
+      field.Font.sizePoints = style.font().sizePoints;
+      field.ForeColor = style.foreColor();
+      field.CurrentX = style.left();
+      field.CurrentY = style.top();
+      field.Print(text);
+    }
+  }
+}
+BENCHMARK(BM_DrawStatus)->Unit(benchmark::kMicrosecond);
 
 // A tick that collects the battery on the crowded field: the next battery is placed among 999
 // segments and 101 zones. Not every tick, but the slowest one a long game has.
