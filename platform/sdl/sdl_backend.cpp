@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "platform/sdl/sdl_detail.h"
+#include "platform/sdl/x11_errors.h"
 
 namespace platform {
 namespace sdl_detail {
@@ -449,6 +450,8 @@ SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {
         "Voltaris needs a graphical display (no X11/Wayland display found: neither DISPLAY "
         "nor WAYLAND_DISPLAY names a display that can be opened)");
   }
+
+  if (driver == "x11") x11::dropLateWakeupErrors();
 
   SDL_DisplayMode mode{};
   if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
