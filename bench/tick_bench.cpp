@@ -271,7 +271,9 @@ void BM_PresentFieldSdl(benchmark::State& state) {
   for (auto _ : state) window->present(frame, field);
 }
 
-// Prints the usual table, then every result as a multiple of the frame copy.
+// Prints the usual table, then every result as a multiple of the frame copy: CPU time, which
+// other processes on a shared machine do not stretch, and wall time, which also holds what the
+// X server does for a window present.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -280,39 +282,45 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
       if (run.run_type == Run::RT_Aggregate && !median) continue;
       const std::string name = run.run_name.str();
-      if (!seconds_.count(name)) order_.push_back(name);
-      // A median replaces the single runs it summarises.
-      if (median || !seconds_.count(name) || !medians_.count(name)) {
-        // CPU time: other processes on a shared machine stretch the wall clock, not this.
-        seconds_[name] = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      auto [it, fresh] = times_.try_emplace(name);
+      if (fresh) order_.push_back(name);
+      // With repetitions the median replaces the single runs it summarises.
+      if (median || fresh || !it->second.median) {
+        const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
+        it->second = {run.GetAdjustedCPUTime() / unit, run.GetAdjustedRealTime() / unit, median};
       }
-      if (median) medians_[name] = true;
     }
     ConsoleReporter::ReportRuns(runs);
   }
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    auto base = seconds_.find(kBaseline);
-    if (base == seconds_.end() || base->second <= 0) return;
-    std::printf("\nCPU time of every figure as a multiple of %s (%.1f us):\n", kBaseline,
-                base->second * 1e6);
+    auto base = times_.find(kBaseline);
+    if (base == times_.end() || base->second.cpu <= 0 || base->second.wall <= 0) return;
+    const Times& b = base->second;
+    std::printf("\nAs multiples of %s (CPU %.1f us, wall %.1f us):\n", kBaseline, b.cpu * 1e6,
+                b.wall * 1e6);
+    std::printf("  %-40s %10s %8s %10s %8s\n", "", "CPU us", "CPU x", "wall us", "wall x");
     for (const std::string& name : order_) {
-      std::printf("  %-40s %8.1f us  %6.2f x\n", name.c_str(), seconds_[name] * 1e6,
-                  seconds_[name] / base->second);
+      const Times& t = times_[name];
+      std::printf("  %-40s %10.1f %8.2f %10.1f %8.2f\n", name.c_str(), t.cpu * 1e6, t.cpu / b.cpu,
+                  t.wall * 1e6, t.wall / b.wall);
     }
-    auto worst = seconds_.find("BM_Tick/segments:999/zones:101");
-    if (worst != seconds_.end()) {
-      const double ratio = worst->second / base->second;
-      std::printf("Worst tick: %.2f x the frame copy (goal: at most %.0f x) - %s\n", ratio,
-                  kTickGoal, ratio <= kTickGoal ? "met" : "NOT met");
+    auto worst = times_.find("BM_Tick/segments:999/zones:101");
+    if (worst != times_.end()) {
+      const double ratio = worst->second.cpu / b.cpu;
+      std::printf("Worst tick: %.2f x the frame copy in CPU time (goal: at most %.0f x) - %s\n",
+                  ratio, kTickGoal, ratio <= kTickGoal ? "met" : "NOT met");
     }
   }
 
  private:
+  struct Times {
+    double cpu = 0, wall = 0;  // seconds per iteration
+    bool median = false;
+  };
   std::vector<std::string> order_;
-  std::map<std::string, double> seconds_;
-  std::map<std::string, bool> medians_;
+  std::map<std::string, Times> times_;
 };
 
 }  // namespace
