@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -29,6 +31,11 @@ void Canvas::blit(const Canvas& src, int x, int y, Rect clip) {
   }
 }
 
+// Built for AVX2 as well as the baseline: a tick ORs a thousand small pictures, and wider
+// registers take a body segment's 20-pixel row in three steps instead of five.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void Canvas::blitOr(const Canvas& src, int x, int y) {
   const Rect target = Rect{x, y, src.width(), src.height()}.intersect(bounds());
   if (target.empty()) return;
@@ -66,27 +73,30 @@ int nearestTowards(double v, double c) {
 
 }  // namespace
 
-void Canvas::circle(double cx, double cy, double radius, Pixel p) {
-  if (!(radius >= 0) || width_ == 0 || height_ == 0) return;
-  // Scanning columns alone leaves gaps where the arc is steep and scanning rows alone where it
-  // is flat; the union of the two is connected. Each pixel is set once: a row-scan pixel that
-  // the column scan already gave is skipped.
+namespace {
+
+using Outline = std::vector<std::pair<int, int>>;
+
+// The pixels of a one-pixel outline circle, each once. Scanning columns alone leaves gaps where
+// the arc is steep and scanning rows alone where it is flat; the union of the two is connected.
+Outline outlinePixels(double cx, double cy, double radius) {
+  Outline points;
   const double r2 = radius * radius;
   const int x0 = static_cast<int>(std::ceil(cx - radius));
   const int x1 = static_cast<int>(std::floor(cx + radius));
   if (x1 < x0) {
-    set(nearestTowards(cx, cx), nearestTowards(cy, cy), p);
-    return;
+    points.emplace_back(nearestTowards(cx, cx), nearestTowards(cy, cy));
+    return points;
   }
-  thread_local std::vector<std::pair<int, int>> columnRows;  // (upper, lower) row per column
+  std::vector<std::pair<int, int>> columnRows;  // (upper, lower) row per column
   columnRows.resize(static_cast<std::size_t>(x1 - x0 + 1));
   for (int x = x0; x <= x1; ++x) {
     const double d = std::sqrt(std::max(0.0, r2 - (x - cx) * (x - cx)));
     const int upper = nearestTowards(cy - d, cy);
     const int lower = nearestTowards(cy + d, cy);
     columnRows[static_cast<std::size_t>(x - x0)] = {upper, lower};
-    set(x, upper, p);
-    if (lower != upper) set(x, lower, p);
+    points.emplace_back(x, upper);
+    if (lower != upper) points.emplace_back(x, lower);
   }
   auto fromColumns = [&](int x, int y) {
     if (x < x0 || x > x1) return false;
@@ -99,9 +109,44 @@ void Canvas::circle(double cx, double cy, double radius, Pixel p) {
     const double d = std::sqrt(std::max(0.0, r2 - (y - cy) * (y - cy)));
     const int left = nearestTowards(cx - d, cx);
     const int right = nearestTowards(cx + d, cx);
-    if (!fromColumns(left, y)) set(left, y, p);
-    if (right != left && !fromColumns(right, y)) set(right, y, p);
+    if (!fromColumns(left, y)) points.emplace_back(left, y);
+    if (right != left && !fromColumns(right, y)) points.emplace_back(right, y);
   }
+  return points;
+}
+
+// The game draws the same rings tick after tick (zones stay put, the pulse has six radii), and
+// an outline costs a square root per pixel: keep the outlines of recent circles.
+constexpr std::size_t kOutlineCacheLimit = 2048;
+
+struct OutlineKey {
+  double cx, cy, radius;
+  bool operator==(const OutlineKey&) const = default;
+};
+
+struct OutlineKeyHash {
+  std::size_t operator()(const OutlineKey& k) const {
+    const std::hash<double> h;
+    return h(k.cx) ^ (h(k.cy) * 0x9E3779B97F4A7C15ull) ^ (h(k.radius) * 0xC2B2AE3D27D4EB4Full);
+  }
+};
+
+const Outline& cachedOutline(double cx, double cy, double radius) {
+  thread_local std::unordered_map<OutlineKey, Outline, OutlineKeyHash> cache;
+  const OutlineKey key{cx, cy, radius};
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  if (cache.size() >= kOutlineCacheLimit) cache.clear();
+  return cache.emplace(key, outlinePixels(cx, cy, radius)).first->second;
+}
+
+}  // namespace
+
+void Canvas::circle(double cx, double cy, double radius, Pixel p) {
+  if (!(radius >= 0) || !std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(radius) ||
+      width_ == 0 || height_ == 0) {
+    return;
+  }
+  for (const auto& [x, y] : cachedOutline(cx, cy, radius)) set(x, y, p);
 }
 
 void Canvas::frame(Rect r, int lineWidth, Pixel p, Rect clip) {

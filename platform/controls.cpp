@@ -180,6 +180,7 @@ void PictureBox::resizeSurface() {
 void PictureBox::move(double left, double top, double width, double height) {
   const Rect before = pixelRect();
   Control::move(left, top, width, height);
+  reportedGeneration_ = ~std::uint64_t{0};  // reported at the old place
   const Rect after = pixelRect();
   if (after.w != before.w || after.h != before.h) resizeSurface();
 }
@@ -188,6 +189,10 @@ void PictureBox::markDrawn(Rect pixels) {
   if (!visible()) return;
   pixels = pixels.intersect(surface_.bounds());
   if (pixels.empty()) return;
+  const std::uint64_t generation = form().runtime().composeGeneration();
+  if (generation == reportedGeneration_ && reported_.intersect(pixels) == pixels) return;
+  reported_ = generation == reportedGeneration_ ? reported_.unite(pixels) : pixels;
+  reportedGeneration_ = generation;
   const Rect origin = formPixelRect();
   form().invalidate(offset(pixels, origin.x, origin.y));
 }

@@ -1,6 +1,7 @@
 // @file Controls of a form: picture box, image, label, shape and timer.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -182,6 +183,11 @@ class PictureBox : public Control {
  private:
   void resizeSurface();
   void markDrawn(Rect pixels);
+
+  // The surface area already reported as changed since the run time last composed the screen:
+  // a tick paints a thousand pictures inside the cleared field, and each need not report again.
+  Rect reported_;
+  std::uint64_t reportedGeneration_ = ~std::uint64_t{0};
 
   const Picture* background_;
   Canvas surface_;

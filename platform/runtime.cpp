@@ -291,6 +291,7 @@ const Canvas& Runtime::frame() {
     }
     presentDirty_ = presentDirty_.unite(dirty_);
     dirty_ = {};
+    ++composeGeneration_;
   }
   return frame_;
 }

@@ -60,6 +60,8 @@ class Runtime {
   void detach(Form* form);
   void bringToFront(Form* form);
   void invalidate(Rect screenPixels);
+  // Counts the compositions of the screen: what was invalidated since stays dirty until the next.
+  std::uint64_t composeGeneration() const { return composeGeneration_; }
   void invalidateAll();
   void retire(std::unique_ptr<Control> control);  // freed once the current handler returns
   void retire(std::unique_ptr<Timer> timer);
@@ -85,7 +87,8 @@ class Runtime {
   int dispatchDepth_ = 0;
   bool inModal_ = false;
   Canvas frame_;
-  Rect dirty_;         // not yet composed into frame_
+  Rect dirty_;
+  std::uint64_t composeGeneration_ = 0;         // not yet composed into frame_
   Rect presentDirty_;  // composed but not yet presented
   int heldButtons_ = 0;
   std::set<int> heldKeys_;

@@ -203,5 +203,18 @@ TEST_F(PictureBoxTest, ClsRepaintsTheWholeBox) {
   EXPECT_EQ(env.backend.lastDirty(), (Rect{kBoxX, kBoxY, kBoxW, kBoxH}));
 }
 
+// Drawing inside an area reported once is not reported again until the screen is composed;
+// after that the same area must be reported anew, tick after tick.
+TEST_F(PictureBoxTest, DrawingInAnAreaAlreadyShownReachesTheScreenAgain) {
+  for (int tick = 0; tick < 3; ++tick) {
+    box().Cls();
+    box().PaintPicture(dot, 300 + 150 * tick, 300);
+    env.runtime.pump();
+    box().PaintPicture(dot, 600, 600 + 150 * tick);
+    env.runtime.pump();
+    EXPECT_EQ(env.backend.screen(), env.runtime.render(form)) << tick;
+  }
+}
+
 }  // namespace
 }  // namespace platform
