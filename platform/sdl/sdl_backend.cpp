@@ -436,6 +436,9 @@ SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {
   // The click that brings the window back to the front should also reach the menu.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 
+  // Before video starts: SDL keeps the handler it finds and puts it back when it closes its
+  // X connections, which is exactly when the late error surfaces.
+  x11::dropLateWakeupErrors();
   const bool driverChosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
     throw std::runtime_error(
@@ -451,7 +454,6 @@ SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {
         "nor WAYLAND_DISPLAY names a display that can be opened)");
   }
 
-  if (driver == "x11") x11::dropLateWakeupErrors();
 
   SDL_DisplayMode mode{};
   if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {

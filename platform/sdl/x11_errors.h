@@ -6,7 +6,8 @@ namespace platform::x11 {
 // SDL wakes its own event wait by sending the window a message over a second X connection. One
 // still on its way when the window closes at exit fails with BadWindow, which Xlib's default
 // handler turns into exit(1) after a clean game. This drops only that error (a failed send to a
-// gone window) and passes every other on. Does nothing where the build has no X11.
+// gone window) and passes every other on. Call it before SDL starts video, so that SDL keeps it
+// as the handler to restore. Does nothing where the build has no X11.
 void dropLateWakeupErrors();
 
 }  // namespace platform::x11
