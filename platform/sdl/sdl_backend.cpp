@@ -219,6 +219,43 @@ bool translateEvent(const SDL_Event& e, int scale, Event& out) {
   }
 }
 
+namespace {
+
+// Enlarged pixels dx0..dx1 of one source row: a cut first and last pixel, whole ones between.
+// Walking source pixels (not dividing per screen pixel) keeps a 4K present cheap.
+void enlargeRow(const Pixel* in, int dx0, int dx1, int scale, Pixel* out) {
+  int dx = dx0;
+  const Pixel* s = in + dx0 / scale;
+  if (dx % scale != 0) {
+    const int end = std::min((dx / scale + 1) * scale, dx1);
+    for (const Pixel p = *s++; dx < end; ++dx) *out++ = p;
+  }
+  const int whole = (dx1 - dx) / scale;
+  auto repeat = [&]<int kScale>() {
+    for (int i = 0; i < whole; ++i, out += kScale) {
+      for (int k = 0; k < kScale; ++k) out[k] = s[i];
+    }
+  };
+  switch (scale) {
+    case 2:
+      repeat.operator()<2>();
+      break;
+    case 3:
+      repeat.operator()<3>();
+      break;
+    case 4:
+      repeat.operator()<4>();
+      break;
+    default:
+      for (int i = 0; i < whole; ++i) out = std::fill_n(out, scale, s[i]);
+  }
+  s += whole;
+  dx += whole * scale;
+  for (; dx < dx1; ++dx) *out++ = *s;
+}
+
+}  // namespace
+
 void copyScaled(const Canvas& src, Rect srcRect, int scale, void* dst, int dstPitch, Rect dstArea) {
   const int sx0 = std::max(srcRect.x, 0);
   const int sy0 = std::max(srcRect.y, 0);
@@ -244,10 +281,7 @@ void copyScaled(const Canvas& src, Rect srcRect, int scale, void* dst, int dstPi
     if (scale == 1) {
       std::memcpy(out, in + dx0, rowBytes);
     } else {
-      for (int dx = dx0; dx < dx1;) {
-        const Pixel p = in[dx / scale];
-        for (const int end = std::min((dx / scale + 1) * scale, dx1); dx < end; ++dx) *out++ = p;
-      }
+      enlargeRow(in, dx0, dx1, scale, out);
     }
     // The other rows of an enlarged pixel repeat the first.
     const int next = std::min((dy / scale + 1) * scale, dy1);
@@ -453,7 +487,6 @@ SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {
         "Voltaris needs a graphical display (no X11/Wayland display found: neither DISPLAY "
         "nor WAYLAND_DISPLAY names a display that can be opened)");
   }
-
 
   SDL_DisplayMode mode{};
   if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {

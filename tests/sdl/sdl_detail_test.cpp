@@ -172,6 +172,9 @@ TEST(CopyScaled, MatchesAnEnlargedPixelModelAndWritesNothingElse) {
       {2, {-2, -1, 9, 9}, {0, 0, 8, 6}},  // dirty rectangle reaching past the frame
       {2, {1, 1, 2, 1}, {2, 2, 4, 2}},    // buffer holding just the block (before conversion)
       {2, {0, 0, 1, 1}, {4, 4, 4, 2}},    // block outside the buffer: nothing written
+      {2, {0, 0, 4, 3}, {1, 1, 6, 4}},    // buffer starting half-way into an enlarged pixel
+      {4, {0, 0, 4, 3}, {3, 0, 11, 12}},  // cut on both sides at a larger scale
+      {5, {1, 0, 3, 3}, {7, 2, 11, 9}},   // a scale without a fast path
   };
   for (const Case& c : cases) {
     const int pitchPixels = c.dstArea.w + kPad;
