@@ -75,30 +75,23 @@ void HeadlessBackend::typeText(const std::string& utf8) {
   push(std::move(e));
 }
 
-void HeadlessBackend::mouseMove(int x, int y) {
+void HeadlessBackend::pushMouse(Event::Type type, int x, int y, int button) {
   Event e;
-  e.type = Event::Type::MouseMove;
-  e.x = x;
-  e.y = y;
-  push(std::move(e));
-}
-
-void HeadlessBackend::mouseDown(int x, int y, int button) {
-  Event e;
-  e.type = Event::Type::MouseDown;
+  e.type = type;
   e.x = x;
   e.y = y;
   e.button = button;
   push(std::move(e));
+}
+
+void HeadlessBackend::mouseMove(int x, int y) { pushMouse(Event::Type::MouseMove, x, y, 0); }
+
+void HeadlessBackend::mouseDown(int x, int y, int button) {
+  pushMouse(Event::Type::MouseDown, x, y, button);
 }
 
 void HeadlessBackend::mouseUp(int x, int y, int button) {
-  Event e;
-  e.type = Event::Type::MouseUp;
-  e.x = x;
-  e.y = y;
-  e.button = button;
-  push(std::move(e));
+  pushMouse(Event::Type::MouseUp, x, y, button);
 }
 
 void HeadlessBackend::click(int x, int y, int button) {

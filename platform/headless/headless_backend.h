@@ -57,6 +57,7 @@ class HeadlessBackend : public Backend {
 
  private:
   void push(Event e);
+  void pushMouse(Event::Type type, int x, int y, int button);
 
   int width_, height_;
   std::int64_t now_ = 0;

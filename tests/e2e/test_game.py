@@ -2,7 +2,6 @@
 # @file A game in the real window: first frame, steering by held keys, focus loss, crash, leaving.
 import subprocess
 import time
-import unittest
 
 import voltaris_ui as ui
 import xharness as h
@@ -19,19 +18,9 @@ LATE_TICKS = 4
 ATTEMPTS = 3
 
 
-class GameTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.display = h.Display(1024, 768).__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.display.close()
-
+class GameTest(h.WindowTestCase):
     def setUp(self):
-        self.display.xdotool("mousemove", 0, 0)
-        self.game = h.Game(self.display)
-        self.addCleanup(self.game.stop)
+        super().setUp()
         # 300 ms a tick leaves time to look at every frame.
         ui.choose_easiest(self.game)
 

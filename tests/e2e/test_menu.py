@@ -1,25 +1,13 @@
 #!/usr/bin/env python3
 # @file The menu in the real window: its place and frame, the highlight, pages, prompts, Escape.
-import unittest
 
 import voltaris_ui as ui
 import xharness as h
 
 
-class MenuTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.display = h.Display(1024, 768).__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.display.close()
-
+class MenuTest(h.WindowTestCase):
     def setUp(self):
-        # A pointer left over an entry by the test before would light it at once.
-        self.display.xdotool("mousemove", 0, 0)
-        self.game = h.Game(self.display)
-        self.addCleanup(self.game.stop)
+        super().setUp()
         ui.wait_menu(self.game)
 
     def test_picture_area_is_centred_in_its_frame_on_black(self):

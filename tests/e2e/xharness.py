@@ -453,3 +453,21 @@ def running_game(display, **kw):
         yield game
     finally:
         game.stop()
+
+
+class WindowTestCase(unittest.TestCase):
+    """One 1024 x 768 display for the whole class, a freshly started game for every test."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.display = Display(1024, 768).__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.display.close()
+
+    def setUp(self):
+        # A pointer left over an entry by the test before would light it at once.
+        self.display.xdotool("mousemove", 0, 0)
+        self.game = Game(self.display)
+        self.addCleanup(self.game.stop)
