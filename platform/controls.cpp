@@ -290,13 +290,11 @@ void Timer::setEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
   if (enabled_) schedule();
-  form_.runtime().timerChanged();
 }
 
 void Timer::schedule() {
   nextDue_ = form_.runtime().backend().nowMs() + interval_;
   ++schedules_;
-  form_.runtime().timerChanged();
 }
 
 }  // namespace platform

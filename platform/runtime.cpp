@@ -133,10 +133,6 @@ void Runtime::fireDueTimers() {
   }
 }
 
-void Runtime::timerChanged() {
-  // The loop computes its wait from the timers on every pass, so there is nothing to wake.
-}
-
 // --- Dispatch -------------------------------------------------------------------
 
 Form* Runtime::frontForm() const {

@@ -65,7 +65,6 @@ class Runtime {
   void invalidateAll();
   void retire(std::unique_ptr<Control> control);  // freed once the current handler returns
   void retire(std::unique_ptr<Timer> timer);
-  void timerChanged();
   // A form is unloading: forget any pointer into its controls (the pressed control).
   void formUnloaded(Form* form);
 

@@ -19,21 +19,6 @@ namespace sdl_detail {
 
 namespace {
 
-// Key codes beyond the ones the screens name in keys.h, in the same numbering.
-constexpr int kKeyShift = 16;
-constexpr int kKeyCtrl = 17;
-constexpr int kKeyAlt = 18;
-constexpr int kKeyPageUp = 33;
-constexpr int kKeyPageDown = 34;
-constexpr int kKeyInsert = 45;
-constexpr int kKeyNumpad0 = 96;
-constexpr int kKeyNumpadMultiply = 106;
-constexpr int kKeyNumpadAdd = 107;
-constexpr int kKeyNumpadSubtract = 109;
-constexpr int kKeyNumpadDecimal = 110;
-constexpr int kKeyNumpadDivide = 111;
-constexpr int kKeyF1 = 112;
-
 // The keypad's digit keys double as navigation keys while Num Lock is off.
 int keypadKey(SDL_Keycode sym, bool numLock) {
   struct Pad {
@@ -42,15 +27,15 @@ int keypadKey(SDL_Keycode sym, bool numLock) {
     int navigation;  // without
   };
   static constexpr Pad kPad[] = {
-      {SDLK_KP_0, 0, kKeyInsert},   {SDLK_KP_1, 1, key::End},          {SDLK_KP_2, 2, key::Down},
-      {SDLK_KP_3, 3, kKeyPageDown}, {SDLK_KP_4, 4, key::Left},         {SDLK_KP_5, 5, 0},
-      {SDLK_KP_6, 6, key::Right},   {SDLK_KP_7, 7, key::Home},         {SDLK_KP_8, 8, key::Up},
-      {SDLK_KP_9, 9, kKeyPageUp},   {SDLK_KP_PERIOD, -1, key::Delete},
+      {SDLK_KP_0, 0, key::Insert},   {SDLK_KP_1, 1, key::End},          {SDLK_KP_2, 2, key::Down},
+      {SDLK_KP_3, 3, key::PageDown}, {SDLK_KP_4, 4, key::Left},         {SDLK_KP_5, 5, 0},
+      {SDLK_KP_6, 6, key::Right},    {SDLK_KP_7, 7, key::Home},         {SDLK_KP_8, 8, key::Up},
+      {SDLK_KP_9, 9, key::PageUp},   {SDLK_KP_PERIOD, -1, key::Delete},
   };
   for (const Pad& p : kPad) {
     if (p.sym != sym) continue;
     if (!numLock) return p.navigation;
-    return p.digit < 0 ? kKeyNumpadDecimal : kKeyNumpad0 + p.digit;
+    return p.digit < 0 ? key::NumpadDecimal : key::Numpad0 + p.digit;
   }
   return 0;
 }
@@ -64,7 +49,7 @@ int displayScale(int width, int height) {
 int keyFromSdl(SDL_Keycode sym, std::uint16_t mod) {
   if (sym >= SDLK_a && sym <= SDLK_z) return 'A' + (sym - SDLK_a);
   if (sym >= SDLK_0 && sym <= SDLK_9) return '0' + (sym - SDLK_0);
-  if (sym >= SDLK_F1 && sym <= SDLK_F12) return kKeyF1 + (sym - SDLK_F1);
+  if (sym >= SDLK_F1 && sym <= SDLK_F12) return key::F1 + (sym - SDLK_F1);
   switch (sym) {
     case SDLK_RETURN:
     case SDLK_RETURN2:
@@ -93,28 +78,28 @@ int keyFromSdl(SDL_Keycode sym, std::uint16_t mod) {
     case SDLK_DELETE:
       return key::Delete;
     case SDLK_INSERT:
-      return kKeyInsert;
+      return key::Insert;
     case SDLK_PAGEUP:
-      return kKeyPageUp;
+      return key::PageUp;
     case SDLK_PAGEDOWN:
-      return kKeyPageDown;
+      return key::PageDown;
     case SDLK_LSHIFT:
     case SDLK_RSHIFT:
-      return kKeyShift;
+      return key::Shift;
     case SDLK_LCTRL:
     case SDLK_RCTRL:
-      return kKeyCtrl;
+      return key::Ctrl;
     case SDLK_LALT:
     case SDLK_RALT:
-      return kKeyAlt;
+      return key::Alt;
     case SDLK_KP_MULTIPLY:
-      return kKeyNumpadMultiply;
+      return key::NumpadMultiply;
     case SDLK_KP_PLUS:
-      return kKeyNumpadAdd;
+      return key::NumpadAdd;
     case SDLK_KP_MINUS:
-      return kKeyNumpadSubtract;
+      return key::NumpadSubtract;
     case SDLK_KP_DIVIDE:
-      return kKeyNumpadDivide;
+      return key::NumpadDivide;
     default:
       // Punctuation is left out on purpose: its ASCII codes would read as other keys ('.' is
       // Delete's 46); typed characters reach the screens as Text events anyway.
