@@ -30,19 +30,22 @@ inline constexpr int kEndButtonY = kAreaY + 580;
 
 // Everything main() builds, in the same order, over the headless backend.
 struct Program {
-  explicit Program(std::uint64_t seed) {
+  explicit Program(std::uint64_t seed, int screenW = kScreenW, int screenH = kScreenH)
+      : backend(screenW, screenH) {
     backend.setSeed(seed);
     menu.form().Show();
   }
 
+  // A key pressed and released, handled at once.
   void press(int keyCode) {
     backend.keyDown(keyCode);
     backend.keyUp(keyCode);
+    rt.pump();
   }
   bool inGame() { return game.form().loaded() && game.form().visible(); }
   bool playing() { return inGame() && !m.gameOver; }
 
-  platform::HeadlessBackend backend{kScreenW, kScreenH};
+  platform::HeadlessBackend backend;
   platform::Runtime rt{backend};
   game::Module1 m;
   game::GameScreen game{rt, m};

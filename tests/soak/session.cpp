@@ -25,11 +25,6 @@ void expect(bool ok, const char* what) {
   }
 }
 
-void press(soak::Program& p, int keyCode) {
-  p.press(keyCode);
-  p.rt.pump();
-}
-
 }  // namespace
 
 int main() {
@@ -41,25 +36,25 @@ int main() {
     // Hover and keys over the entries, then the new-game page and its OK.
     p.backend.mouseMove(soak::kAreaX + 600, soak::kAreaY + 220);
     p.rt.pump();
-    press(p, key::Down);
-    press(p, key::Up);
+    p.press(key::Down);
+    p.press(key::Up);
     p.backend.mouseMove(5, 5);
     p.rt.pump();
-    press(p, key::Enter);
+    p.press(key::Enter);
     expect(p.m.menuPage == 1, "Enter opens the new-game page");
-    press(p, key::Enter);
+    p.press(key::Enter);
     expect(p.playing(), "OK starts a game");
 
     // Straight on into the wall.
     p.rt.runFor(kCrashWaitMs);
     expect(p.m.gameOver, "the game ends at the wall");
-    press(p, key::Enter);
+    p.press(key::Enter);
     expect(!p.game.form().loaded() && p.menu.form().visible(), "Enter returns to the menu");
 
     // Settings: the difficulty by a scripted answer, the sound typed into the real prompt.
-    press(p, key::Down);
-    press(p, key::Down);
-    press(p, key::Enter);
+    p.press(key::Down);
+    p.press(key::Down);
+    p.press(key::Enter);
     expect(p.m.menuPage == 2, "the settings page opens");
     p.backend.queueAnswer("4");
     p.backend.click(soak::kDescriptionX, soak::kDifficultyLineY);
@@ -73,11 +68,11 @@ int main() {
     p.backend.mouseUp(soak::kDescriptionX, soak::kSoundLineY);
     p.rt.pump();
     expect(p.m.soundMode == texts::settings::kSilent, "the typed answer chooses Bez zvuku");
-    press(p, key::Enter);
+    p.press(key::Enter);
 
     // A game at the fastest speed, circling on a held arrow, left with Escape.
-    press(p, key::Enter);
-    press(p, key::Enter);
+    p.press(key::Enter);
+    p.press(key::Enter);
     expect(p.playing() && p.game.form().timer("Timer1").interval() == kHardInterval,
            "the next game runs at 70 ms");
     p.backend.keyDown(key::Left);
@@ -85,10 +80,10 @@ int main() {
     p.backend.keyUp(key::Left);
     p.rt.pump();
     expect(p.playing(), "circling keeps the game going");
-    press(p, key::Escape);
+    p.press(key::Escape);
     expect(p.menu.form().visible() && !p.game.form().loaded(), "Escape leaves the game");
 
-    press(p, key::Escape);
+    p.press(key::Escape);
     expect(p.rt.ended(), "Escape on the menu ends the program");
   }
   platform::setDecimalSeparator('\0');
