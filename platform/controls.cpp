@@ -102,7 +102,7 @@ void Label::move(double left, double top, double width, double height) {
   Control::move(left, top, width, height);
 }
 
-std::vector<std::string> Label::visibleLines() const {
+const std::vector<std::string>& Label::visibleLines() const {
   if (!linesValid_) {
     const Rect r = pixelRect();
     lines_ = wrapText(font_, caption_, r.w);

@@ -107,7 +107,7 @@ class Label : public Control {
   const FontSpec& font() const { return font_; }
   Alignment alignment() const { return alignment_; }
   // The lines the label shows, after wrapping and cutting to its height.
-  std::vector<std::string> visibleLines() const;
+  const std::vector<std::string>& visibleLines() const;
   using Control::move;
   void move(double left, double top, double width, double height) override;
   void paint(Canvas& frame, int originX, int originY, Rect clip) const override;
