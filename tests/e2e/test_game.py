@@ -8,8 +8,9 @@ import xharness as h
 
 # Ticks to watch when checking that the snake goes straight.
 STRAIGHT_TICKS = 3
-# Two moves count as the same heading within this many degrees (pixel rounding of 20-px steps).
-SAME_HEADING_DEG = 8
+# Two moves count as the same heading within half a turn: a turn is 30 degrees, the pixel
+# rounding of 20-px steps a few.
+SAME_HEADING_DEG = 15
 # A turn is 30 degrees a tick.
 TURNED_DEG = 20
 # Ticks a first look at the game may come late by on a busy machine.
@@ -41,9 +42,19 @@ class GameTest(h.WindowTestCase):
             try:
                 return scenario()
             except ui.Crashed:
+                # A scenario may have sent the keyboard elsewhere; Escape must reach the game.
+                self.focus(self.game_window())
                 self.game.key("Escape")
                 ui.wait_menu(self.game, "Escape leaves the crashed game")
         self.fail(f"the snake crashed in each of {ATTEMPTS} games")
+
+    def game_window(self):
+        return self.display.xdotool("search", "--pid", self.game.proc.pid).split()[0]
+
+    def focus(self, win):
+        self.display.xdotool("windowfocus", win)
+        h.wait_until(lambda: self.display.xdotool("getwindowfocus") == win,
+                     f"window {win} has the keyboard")
 
     def assert_straight(self, positions):
         """Every move between the positions has the heading of the first."""
@@ -115,7 +126,7 @@ class GameTest(h.WindowTestCase):
 
     def test_turning_stops_when_the_window_loses_the_keyboard(self):
         g = self.game
-        window = self.display.xdotool("search", "--pid", g.proc.pid).split()[0]
+        window = self.game_window()
         clock = self.display.spawn(["xclock", "-geometry", "48x48+0+0"],
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.addCleanup(clock.terminate)
@@ -124,25 +135,20 @@ class GameTest(h.WindowTestCase):
                                    env=self.display.env, stdout=subprocess.PIPE,
                                    text=True).stdout.split(), "the second window appears")[0]
 
-        def focus(win):
-            self.display.xdotool("windowfocus", win)
-            h.wait_until(lambda: self.display.xdotool("getwindowfocus") == win,
-                         f"window {win} has the keyboard")
-
         def scenario():
-            focus(window)
+            self.focus(window)
             positions = ui.head_moves(g, 2)
             self.display.xdotool("keydown", "Left")
             try:
                 while abs(ui.turn(0, ui.direction(*positions[-2:]))) < TURNED_DEG:
                     positions += ui.head_moves(g, 1, last=positions[-1])
                 # The key is still down when the keyboard goes elsewhere.
-                focus(other)
+                self.focus(other)
                 away = ui.head_moves(g, STRAIGHT_TICKS + 1, last=positions[-1])
             finally:
                 # Let go where the game cannot hear it.
                 self.display.xdotool("keyup", "Left")
-            focus(window)
+            self.focus(window)
             back = ui.head_moves(g, STRAIGHT_TICKS, last=away[-1])
             self.assert_straight(away + back)
 

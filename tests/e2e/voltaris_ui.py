@@ -154,6 +154,9 @@ STATUS_TEXTS = (
 # The white plus on the head: both bars at least this long, of pixels at least this light.
 PLUS_BAR = 16
 PLUS_WHITE = 230
+HEAD = "picHead"
+# How far from where its plus suggests the head's picture is looked for.
+HEAD_SLACK = 14
 
 
 def game_screen(game, shot):
@@ -174,8 +177,9 @@ def summary_shown(game, shot):
 
 
 def head_centre(game, shot):
-    """Centre (field pixels) of the head, found by the white plus on it: both bars long, which
-    neither the body's small plus nor the zone's minus has. None if there is none."""
+    """Centre (field pixels) of the head, found by the white plus on it (both bars long, which
+    neither the body's small plus nor the zone's minus has) and placed by its whole picture.
+    None if there is none."""
     geo = game.geo
     if geo.scale != 1:
         raise ValueError("the head is looked for on unenlarged screens only")
@@ -187,6 +191,7 @@ def head_centre(game, shot):
         return 0 <= y < 600 and min(shot.px(x0 + x, y0 + y)) >= PLUS_WHITE
 
     # Every other row is enough to cross a bar five pixels thick.
+    first = None
     for y in range(0, 600, 2):
         line = shot.rgb_row(x0, y0 + y, 800)
         lows = bytes(map(min, line[0::3], line[1::3], line[2::3])).translate(white)
@@ -201,10 +206,39 @@ def head_centre(game, shot):
                 top -= 1
             while light(cx, bottom + 1):
                 bottom += 1
-            if bottom - top + 1 >= PLUS_BAR:
-                return cx, (top + bottom) / 2
+            plus = bottom - top + 1 >= PLUS_BAR
+            # A run merged with light pixels beside it may miss the upright bar; the head's
+            # picture is still looked for around it.
+            rough = (cx, (top + bottom) / 2 if plus else y)
+            exact = _head_at(shot, x0, y0, rough)
+            if exact is not None:
+                return exact
+            if plus:
+                # A light plus that no head picture explains: a battery's, say. Look on.
+                first = first or rough
             start = lows.find(bar, end)
+    return first
+
+
+def _head_at(shot, x0, y0, rough):
+    """The exact centre near `rough`, or None: where the screen holds every lit bit of the head
+    picture. The plus alone can read a few pixels off where a battery or segment ORed over it is light
+    too; painting by OR only adds bits, so the head's true place always passes this test."""
+    head = [int.from_bytes(r, "big") for r in rows(HEAD)]
+    size = len(head)
+    for dx, dy in _nearest_first(HEAD_SLACK):
+        x, y = round(rough[0]) - HEAD_HALF + dx, round(rough[1]) - HEAD_HALF + dy
+        if (0 <= x <= 800 - size and 0 <= y <= 600 - size and
+                all(int.from_bytes(shot.rgb_row(x0 + x, y0 + y + j, size), "big") & want == want
+                    for j, want in enumerate(head))):
+            return x + HEAD_HALF, y + HEAD_HALF
     return None
+
+
+@functools.cache
+def _nearest_first(slack):
+    steps = range(-slack, slack + 1)
+    return sorted(((dx, dy) for dy in steps for dx in steps), key=lambda d: d[0] ** 2 + d[1] ** 2)
 
 
 class Crashed(Exception):
