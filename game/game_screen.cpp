@@ -322,10 +322,9 @@ void GameScreen::Advance(std::int32_t x, std::int32_t y) {
       m_.segY[k] = m_.segY[k - 1];
       paintSegment(k);
     }
+    placeFirstSegment();
   }
   m_.firstStep = false;
-
-  placeFirstSegment();
   if (segments >= 1) paintSegment(1);
 
   // D3: the zones with their pulsing rings.
