@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/convert.h"
 #include "platform/keys.h"
@@ -370,11 +371,14 @@ void GameScreen::printAt(const platform::Label& style, std::string_view text, bo
 }
 
 std::string GameScreen::lengthText(std::int32_t length) {
-  if (length >= 1 && length <= 9) return "00" + std::to_string(length);
-  if (length >= 10 && length <= 99) return "0" + std::to_string(length);
-  // Printed as a number: one blank before it, one after.
-  if (length >= 100 && length <= 999) return " " + std::to_string(length) + " ";
-  return {};
+  char text[8] = "";
+  if (length >= 1 && length <= 99) {
+    std::snprintf(text, sizeof text, "%03d", static_cast<int>(length));
+  } else if (length >= 100 && length <= 999) {
+    // Printed as a number: one blank before it, one after.
+    std::snprintf(text, sizeof text, " %d ", static_cast<int>(length));
+  }
+  return text;
 }
 
 std::string GameScreen::voltageText(double volts) {
