@@ -19,7 +19,8 @@ void check(std::string_view answer, const std::string_view (&options)[N]) {
   const auto number = platform::textToNumber(answer);
   if (!chosen) {
     // Nothing chosen: the answer is no number, or not one of 1..N.
-    if (number && *number >= 1 && *number <= N && *number == static_cast<int>(*number)) std::abort();
+    if (number && *number >= 1 && *number <= N && *number == static_cast<int>(*number))
+      std::abort();
     return;
   }
   if (!number) std::abort();

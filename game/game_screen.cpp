@@ -143,11 +143,11 @@ void GameScreen::Timer1_Timer() {
   const int turn = m_.turnKey != 0 ? m_.turnKey : tappedTurn_;
   tappedTurn_ = 0;
   if (turn == 1) {
-    m_.heading = static_cast<std::int16_t>(m_.heading == 360 ? m_.turnStep
-                                                             : m_.heading + m_.turnStep);
+    m_.heading =
+        static_cast<std::int16_t>(m_.heading == 360 ? m_.turnStep : m_.heading + m_.turnStep);
   } else if (turn == 2) {
-    m_.heading = static_cast<std::int16_t>(m_.heading == 0 ? 360 - m_.turnStep
-                                                           : m_.heading - m_.turnStep);
+    m_.heading =
+        static_cast<std::int16_t>(m_.heading == 0 ? 360 - m_.turnStep : m_.heading - m_.turnStep);
   }
 
   const double a = m_.heading * m_.piValue / 180;
@@ -156,8 +156,8 @@ void GameScreen::Timer1_Timer() {
 
   const double centreX = m_.headX + m_.headSize / 2.0;
   const double centreY = m_.headY + m_.headSize / 2.0;
-  if (m_.batteryX <= centreX && centreX <= m_.batteryX + m_.batterySize &&
-      m_.batteryY <= centreY && centreY <= m_.batteryY + m_.batterySize) {
+  if (m_.batteryX <= centreX && centreX <= m_.batteryX + m_.batterySize && m_.batteryY <= centreY &&
+      centreY <= m_.batteryY + m_.batterySize) {
     if (m_.soundMode == texts::settings::kBeeping) rt_.Beep();
     if (m_.batteryKind >= 0 && m_.batteryKind < screens::kBatteryPictures) {
       if (auto volts = tagVolts(imgb[m_.batteryKind]->tag())) m_.voltage += *volts;
@@ -302,7 +302,9 @@ void GameScreen::Advance(std::int32_t x, std::int32_t y) {
   const double theta = (m_.heading - 180) * m_.piValue / 180;
   const double r = m_.headSize / 2.0 + m_.stepLength / 2.0;
   const double stepX = std::cos(theta), stepY = std::sin(theta);
-  auto paintSegment = [&](int k) { Picture1->PaintPicture(*Image2->picture(), m_.segX[k], m_.segY[k]); };
+  auto paintSegment = [&](int k) {
+    Picture1->PaintPicture(*Image2->picture(), m_.segX[k], m_.segY[k]);
+  };
   auto placeFirstSegment = [&] {
     m_.segX[1] = toInt32(x + half + r * stepX - m_.stepLength / 2.0).value_or(m_.segX[1]);
     m_.segY[1] = toInt32(y + half - r * stepY - m_.stepLength / 2.0).value_or(m_.segY[1]);

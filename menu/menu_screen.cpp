@@ -201,8 +201,8 @@ std::string MenuScreen::settingsText() const {
   namespace t = texts::menu;
   const std::string difficulty = std::string(t::kDifficultyPrefix) + m_.difficulty;
   const std::string sound = std::string(t::kSoundPrefix) + m_.soundMode;
-  const std::string_view lines[] = {t::kSettingsTitleLine, "", difficulty, t::kDifficultyHint,
-                                    "",                    sound, t::kSoundHint};
+  const std::string_view lines[] = {
+      t::kSettingsTitleLine, "", difficulty, t::kDifficultyHint, "", sound, t::kSoundHint};
   return joinLines(lines);
 }
 
@@ -270,8 +270,8 @@ void MenuScreen::lblpopis_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/,
 // Cancel, an empty answer or text that is no number keeps the setting, like a number that is not
 // offered: a cancelled prompt must never change what the player had chosen.
 void MenuScreen::askDifficulty() {
-  const std::string answer =
-      rt_.InputBox(std::string(texts::menu::kDifficultyPrompt), std::string(texts::menu::kPromptTitle));
+  const std::string answer = rt_.InputBox(std::string(texts::menu::kDifficultyPrompt),
+                                          std::string(texts::menu::kPromptTitle));
   if (auto chosen = settingForAnswer(answer, kDifficulties)) m_.difficulty = *chosen;
   lblpopis->setCaption(settingsText());
 }

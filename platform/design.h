@@ -22,16 +22,16 @@ struct ControlDesign {
   bool visible = true;
   const Picture* picture = nullptr;  // image picture, or picture box background
   std::string tag;
-  std::string caption;               // labels
+  std::string caption;  // labels
   ColorRef foreColor = kSystemWindowText;
   ColorRef backColor = kSystemWindowBackground;
   FontSpec font;
   Alignment alignment = Alignment::Left;
-  ColorRef borderColor = 0;          // shapes
+  ColorRef borderColor = 0;  // shapes
   int borderWidth = 1;
-  bool fontTransparent = true;       // picture boxes
-  int interval = 0;                  // timers, ms
-  bool enabled = false;              // timers
+  bool fontTransparent = true;          // picture boxes
+  int interval = 0;                     // timers, ms
+  bool enabled = false;                 // timers
   std::vector<ControlDesign> children;  // picture box contents, front first
 };
 

@@ -87,8 +87,8 @@ class Runtime {
   bool inModal_ = false;
   Canvas frame_;
   Rect dirty_;
-  std::uint64_t composeGeneration_ = 0;         // not yet composed into frame_
-  Rect presentDirty_;  // composed but not yet presented
+  std::uint64_t composeGeneration_ = 0;  // not yet composed into frame_
+  Rect presentDirty_;                    // composed but not yet presented
   int heldButtons_ = 0;
   std::set<int> heldKeys_;
   Control* pressed_ = nullptr;  // control that got the last mouse down, for Click

@@ -67,7 +67,9 @@ extern const unsigned char picBattery16_png[];
 extern const std::size_t picBattery16_png_size;
 }  // namespace data
 
+// clang-format off
 #define VOLTARIS_PICTURE(id) const platform::Picture id{#id, data::id##_png, data::id##_png_size}
+// clang-format on
 VOLTARIS_PICTURE(picAppIcon);
 VOLTARIS_PICTURE(picMenuBackground);
 VOLTARIS_PICTURE(picEntryNewGame);
@@ -101,9 +103,16 @@ VOLTARIS_PICTURE(picBattery16);
 #undef VOLTARIS_PICTURE
 
 const std::array<const platform::Picture*, kBatteryPictures> picBattery{
-    &picBattery00, &picBattery01, &picBattery02, &picBattery03, &picBattery04, &picBattery05, &picBattery06, &picBattery07, &picBattery08, &picBattery09, &picBattery10, &picBattery11, &picBattery12, &picBattery13, &picBattery14, &picBattery15, &picBattery16};
+    &picBattery00, &picBattery01, &picBattery02, &picBattery03, &picBattery04, &picBattery05,
+    &picBattery06, &picBattery07, &picBattery08, &picBattery09, &picBattery10, &picBattery11,
+    &picBattery12, &picBattery13, &picBattery14, &picBattery15, &picBattery16};
 
 const std::array<const platform::Picture*, 13 + kBatteryPictures> allPictures{
-    &picAppIcon, &picMenuBackground, &picEntryNewGame, &picEntrySettings, &picEntryHelp, &picEntryEnd, &picOkHighlight, &picPagePanel, &picFieldBackground, &picHead, &picSegment, &picZone, &picBurst, &picBattery00, &picBattery01, &picBattery02, &picBattery03, &picBattery04, &picBattery05, &picBattery06, &picBattery07, &picBattery08, &picBattery09, &picBattery10, &picBattery11, &picBattery12, &picBattery13, &picBattery14, &picBattery15, &picBattery16};
+    &picAppIcon,   &picMenuBackground, &picEntryNewGame, &picEntrySettings,   &picEntryHelp,
+    &picEntryEnd,  &picOkHighlight,    &picPagePanel,    &picFieldBackground, &picHead,
+    &picSegment,   &picZone,           &picBurst,        &picBattery00,       &picBattery01,
+    &picBattery02, &picBattery03,      &picBattery04,    &picBattery05,       &picBattery06,
+    &picBattery07, &picBattery08,      &picBattery09,    &picBattery10,       &picBattery11,
+    &picBattery12, &picBattery13,      &picBattery14,    &picBattery15,       &picBattery16};
 
 }  // namespace screens

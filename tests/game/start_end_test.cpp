@@ -75,9 +75,8 @@ TEST_F(StartTest, SecondGameStartsAfreshButKeepsStaleTableEntries) {
 using EndTest = GameFixture;
 
 TEST_F(EndTest, StatusTexts) {
-  const std::pair<int, const char*> lengths[] = {{3, "003"},    {9, "009"},     {10, "010"},
-                                                 {99, "099"},   {100, " 100 "}, {999, " 999 "},
-                                                 {1000, ""}};
+  const std::pair<int, const char*> lengths[] = {
+      {3, "003"}, {9, "009"}, {10, "010"}, {99, "099"}, {100, " 100 "}, {999, " 999 "}, {1000, ""}};
   for (auto [length, text] : lengths) EXPECT_EQ(GameScreen::lengthText(length), text);
   EXPECT_EQ(GameScreen::voltageText(0), "Získané napětí: 0 V");
   EXPECT_EQ(GameScreen::voltageText(1.2 + 1.2 + 1.2), "Získané napětí: 3,6 V");

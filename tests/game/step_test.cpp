@@ -160,7 +160,8 @@ TEST_F(StepTest, CrashIntoAWallKeepsThePreviousFieldUnderTheEndTexts) {
   const platform::Canvas& after = field().surface();
   // Only the crash picture and the three text rows may differ.
   auto allowed = [&](int x, int y) {
-    const platform::Rect burst{platform::twipsToPixels(11386), platform::twipsToPixels(5000), 41, 41};
+    const platform::Rect burst{platform::twipsToPixels(11386), platform::twipsToPixels(5000), 41,
+                               41};
     if (burst.contains(x, y)) return true;
     for (const char* name : {"Label6", "Label7", "Label8"}) {
       const platform::Label& l = game.form().label(name);

@@ -43,9 +43,9 @@ struct StepCase {
 };
 
 TEST_F(TickTest, StepVectorsForEveryHeading) {
-  const StepCase cases[] = {{0, 300, 0},     {30, 260, -150},   {60, 150, -260},  {90, 0, -300},
+  const StepCase cases[] = {{0, 300, 0},       {30, 260, -150},   {60, 150, -260}, {90, 0, -300},
                             {120, -150, -260}, {150, -260, -150}, {180, -300, 0},  {210, -260, 150},
-                            {240, -150, 260}, {270, 0, 300},     {300, 150, 260},  {330, 260, 150},
+                            {240, -150, 260},  {270, 0, 300},     {300, 150, 260}, {330, 260, 150},
                             {360, 300, 0}};
   startClear();
   for (const StepCase& c : cases) {
@@ -98,8 +98,8 @@ TEST_F(TickTest, KeyTablesLastPressedWinsAndOtherReleaseLeavesTurn) {
       {true, key::Left, 1},   {true, key::Right, 2},  // the last pressed wins
       {false, key::Left, 2},                          // releasing the other direction: no change
       {false, key::Right, 0},                         // releasing the turning key stops the turn
-      {true, key::Up, 1},     {false, key::Down, 1},  {false, key::Up, 0},
-      {true, key::Down, 2},   {true, 65, 2},          {false, 65, 2},
+      {true, key::Up, 1},     {false, key::Down, 1}, {false, key::Up, 0},
+      {true, key::Down, 2},   {true, 65, 2},         {false, 65, 2},
   };
   for (const KeyStep& s : steps) {
     if (s.down) {
@@ -159,7 +159,8 @@ TEST_F(TickTest, CollectionCountsTheSquaresEdges) {
 }
 
 TEST_F(TickTest, VoltageOfEachBatteryKindInEitherLocale) {
-  const std::pair<int, double> kinds[] = {{0, 9}, {1, 1.5}, {2, 4.5}, {3, 1.2}, {11, 1.5}, {15, 1.2}};
+  const std::pair<int, double> kinds[] = {{0, 9},   {1, 1.5},  {2, 4.5},
+                                          {3, 1.2}, {11, 1.5}, {15, 1.2}};
   for (char separator : {',', '.'}) {
     platform::setDecimalSeparator(separator);
     for (auto [kind, volts] : kinds) {
@@ -216,8 +217,10 @@ TEST_F(TickTest, EscapeLeavesAtOnceAndEnterOnlyAfterTheEnd) {
 
 TEST_F(TickTest, TimerDrivesTheGameAtTheDifficultysInterval) {
   const std::pair<std::string_view, int> cases[] = {
-      {texts::settings::kEasiest, 300}, {texts::settings::kEasy, 200},
-      {texts::settings::kNormal, 100},  {texts::settings::kHard, 70},
+      {texts::settings::kEasiest, 300},
+      {texts::settings::kEasy, 200},
+      {texts::settings::kNormal, 100},
+      {texts::settings::kHard, 70},
       {"normální", 100},
   };
   for (auto [difficulty, interval] : cases) {

@@ -29,8 +29,8 @@ TEST_F(NavigationTest, LoadSetsDefaultsCentresAndFramesTheArea) {
 }
 
 TEST_F(NavigationTest, AreaIsCentredOnOddAndSmallScreensWithoutClamping) {
-  for (auto [w, h, left, top] : {std::tuple{1023, 767, 1672.5, 1252.5},
-                                 std::tuple{640, 480, -1200.0, -900.0}}) {
+  for (auto [w, h, left, top] :
+       {std::tuple{1023, 767, 1672.5, 1252.5}, std::tuple{640, 480, -1200.0, -900.0}}) {
     platform::HeadlessBackend other(w, h);
     platform::Runtime runtime(other);
     game::Module1 state;

@@ -27,6 +27,16 @@ std::string settingsText(const std::string& difficulty, const std::string& sound
          "\n\r  - klikněte zde pro nastavení ozvučení hry";
 }
 
+// Lines of a description: one more than its line breaks (line feed + carriage return).
+int lineCount(const std::string& text) {
+  int lines = 1;
+  for (std::size_t at = text.find("\n\r"); at != std::string::npos;
+       at = text.find("\n\r", at + 2)) {
+    ++lines;
+  }
+  return lines;
+}
+
 TEST_F(PagesTest, EachEntryOpensItsPageWithItsTexts) {
   struct Case {
     int index;
@@ -65,11 +75,7 @@ TEST_F(PagesTest, HelpTextHasItsEightLines) {
                        "každé nové hře.\n\r\n\r",
                        0),
             0u);
-  int breaks = 0;
-  for (std::size_t at = text.find("\n\r"); at != std::string::npos; at = text.find("\n\r", at + 2)) {
-    ++breaks;
-  }
-  EXPECT_EQ(breaks, 7);
+  EXPECT_EQ(lineCount(text), 8);
   EXPECT_NE(text.find("2026"), std::string::npos);
 }
 
@@ -78,12 +84,10 @@ TEST_F(PagesTest, DescriptionShowsEveryLineOfEachPage) {
     menu.img_Click(index);
     const platform::Label& description = menu.form().label("lblpopis");
     const std::string& text = description.caption();
-    int lines = 1;
-    for (std::size_t at = text.find("\n\r"); at != std::string::npos; at = text.find("\n\r", at + 2)) {
-      ++lines;
-    }
-    EXPECT_GE(static_cast<int>(description.visibleLines().size()), lines) << index;
-    EXPECT_NE(description.visibleLines().back().find(index == 0 ? "OK!" : index == 1 ? "ozvučení" : "2026"),
+    EXPECT_GE(static_cast<int>(description.visibleLines().size()), lineCount(text)) << index;
+    EXPECT_NE(description.visibleLines().back().find(index == 0   ? "OK!"
+                                                     : index == 1 ? "ozvučení"
+                                                                  : "2026"),
               std::string::npos)
         << index;
     menu.imgOK_Click();
@@ -143,11 +147,11 @@ struct AnswerCase {
 
 TEST_F(PagesTest, PromptAnswers) {
   const AnswerCase cases[] = {
-      {true, "1", "Nejlehčí"},   {true, "2", "Lehká"},       {true, "3", "Normální"},
-      {true, "4", "Obtížná"},    {true, " 04 ", "Obtížná"},  {true, "2,0", "Lehká"},
-      {true, "7", "Normální"},   {true, "0", "Normální"},    {true, "2,5", "Normální"},
-      {true, "", "Normální"},    {true, "abc", "Normální"},  {true, "1 2", "Normální"},
-      {false, "1", "Bez zvuku"}, {false, "2", "Pípání"},     {false, "3", "Pípání"},
+      {true, "1", "Nejlehčí"},   {true, "2", "Lehká"},      {true, "3", "Normální"},
+      {true, "4", "Obtížná"},    {true, " 04 ", "Obtížná"}, {true, "2,0", "Lehká"},
+      {true, "7", "Normální"},   {true, "0", "Normální"},   {true, "2,5", "Normální"},
+      {true, "", "Normální"},    {true, "abc", "Normální"}, {true, "1 2", "Normální"},
+      {false, "1", "Bez zvuku"}, {false, "2", "Pípání"},    {false, "3", "Pípání"},
       {false, "", "Pípání"},     {false, "x", "Pípání"},
   };
   for (const AnswerCase& c : cases) {
