@@ -67,6 +67,8 @@ bool decodePng(std::span<const std::uint8_t> bytes, Canvas& out);
 // Keeps the alpha channel in the top byte (0xAARRGGBB), for the window icon.
 bool decodePngWithAlpha(std::span<const std::uint8_t> bytes, Canvas& out);
 bool loadPng(const std::string& path, Canvas& out);
+// Empty when the canvas is empty or encoding fails.
+std::vector<std::uint8_t> encodePng(const Canvas& canvas);
 bool savePng(const Canvas& canvas, const std::string& path);
 
 }  // namespace platform

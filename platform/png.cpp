@@ -89,8 +89,8 @@ bool loadPng(const std::string& path, Canvas& out) {
   return decodePng(bytes, out);
 }
 
-bool savePng(const Canvas& canvas, const std::string& path) {
-  if (canvas.width() <= 0 || canvas.height() <= 0) return false;
+std::vector<std::uint8_t> encodePng(const Canvas& canvas) {
+  if (canvas.width() <= 0 || canvas.height() <= 0) return {};
   std::vector<std::uint8_t> rgb;
   rgb.reserve(canvas.pixels().size() * 3);
   for (Pixel px : canvas.pixels()) {
@@ -103,9 +103,28 @@ bool savePng(const Canvas& canvas, const std::string& path) {
   image.width = static_cast<png_uint_32>(canvas.width());
   image.height = static_cast<png_uint_32>(canvas.height());
   image.format = PNG_FORMAT_RGB;
-  const bool ok = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+  // The first call measures, the second writes.
+  png_alloc_size_t size = 0;
+  std::vector<std::uint8_t> out;
+  if (png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr) != 0) {
+    out.resize(size);
+    if (png_image_write_to_memory(&image, out.data(), &size, 0, rgb.data(), 0, nullptr) != 0) {
+      out.resize(size);
+    } else {
+      out.clear();
+    }
+  }
   png_image_free(&image);
-  return ok;
+  return out;
+}
+
+bool savePng(const Canvas& canvas, const std::string& path) {
+  const std::vector<std::uint8_t> bytes = encodePng(canvas);
+  if (bytes.empty()) return false;
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(file.flush());
 }
 
 const Canvas& pixelsOf(const Picture& picture) {

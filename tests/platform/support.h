@@ -5,8 +5,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -24,10 +22,9 @@ namespace platform::testing {
 inline const Picture& makePicture(const Canvas& pixels) {
   static std::deque<std::vector<std::uint8_t>> bytes;
   static std::deque<Picture> pictures;
-  const std::string path = ::testing::TempDir() + "voltaris_picture.png";
-  if (!savePng(pixels, path)) throw std::runtime_error("cannot write " + path);
-  std::ifstream in(path, std::ios::binary);
-  bytes.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // Encoded in memory: tests run as parallel processes, and a shared file would mix them up.
+  bytes.push_back(encodePng(pixels));
+  if (bytes.back().empty()) throw std::runtime_error("cannot encode a test picture");
   pictures.push_back(Picture{"test", bytes.back().data(), bytes.back().size()});
   return pictures.back();
 }
