@@ -41,10 +41,7 @@ def main(outdir):
         ui.wait_menu(g)
 
         # A game a few ticks in, the snake bending upward.
-        g.key("Return")
-        g.wait(lambda s: ui.page_shown(g, s), "the new-game page opens")
-        g.key("Return")
-        ui.wait_game(g)
+        ui.start_by_keys(g)
         ui.head_moves(g, 2)
         display.xdotool("keydown", "Left")
         try:

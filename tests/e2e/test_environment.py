@@ -31,10 +31,7 @@ class NoSoundDeviceTest(unittest.TestCase):
                 with self.subTest(driver), h.running_game(
                         display, extra_env={"SDL_AUDIODRIVER": driver}) as g:
                     ui.wait_menu(g)
-                    g.key("Return")
-                    g.wait(lambda s: ui.page_shown(g, s), "the new-game page opens")
-                    g.key("Return")
-                    ui.wait_game(g)
+                    ui.start_by_keys(g)
                     g.wait(lambda s: ui.summary_shown(g, s), "the game ends with a summary")
                     g.key("Return")
                     ui.wait_menu(g, "Enter after the crash returns to the menu")

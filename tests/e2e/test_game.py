@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
 # @file A game in the real window: first frame, steering by held keys, focus loss, crash, leaving.
+import shutil
 import subprocess
 import time
 
@@ -8,11 +9,13 @@ import xharness as h
 
 # Ticks to watch when checking that the snake goes straight.
 STRAIGHT_TICKS = 3
-# Two moves count as the same heading within half a turn: a turn is 30 degrees, the pixel
-# rounding of 20-px steps a few.
-SAME_HEADING_DEG = 15
+# Two moves count as the same heading within this many degrees (pixel rounding of 20-px steps).
+SAME_HEADING_DEG = 8
 # A turn is 30 degrees a tick.
 TURNED_DEG = 20
+# Moves a held arrow may take to show its turn: the press may land just after a tick, and a
+# look missed under load merges two moves into one.
+TURN_TICKS = 4
 # Ticks a first look at the game may come late by on a busy machine.
 LATE_TICKS = 4
 # A random zone may sit across the path a steering test needs; try a fresh game that often.
@@ -63,19 +66,25 @@ class GameTest(h.WindowTestCase):
             self.assertLess(abs(ui.turn(first, ui.direction(a, b))), SAME_HEADING_DEG,
                             f"the snake turned: {positions}")
 
-    def hold_until_turned(self, key, last_two):
+    def hold_until_turned(self, key, last_two, while_held=None):
         """Holds `key` from the head's last two positions until a move turns away from their
-        heading; returns the signed turn and the positions since."""
+        heading, then runs while_held(last position) before letting go. Returns the signed turn,
+        the last two positions and what while_held returned."""
         g = self.game
         heading = ui.direction(*last_two)
         positions = list(last_two)
         self.display.xdotool("keydown", key)
         try:
-            while abs(ui.turn(heading, ui.direction(*positions[-2:]))) < TURNED_DEG:
+            for _ in range(TURN_TICKS):
                 positions += ui.head_moves(g, 1, last=positions[-1])
+                if abs(ui.turn(heading, ui.direction(*positions[-2:]))) >= TURNED_DEG:
+                    break
+            else:
+                self.fail(f"{key} held for {TURN_TICKS} ticks did not turn the snake: {positions}")
+            held = while_held(positions[-1]) if while_held else None
         finally:
             self.display.xdotool("keyup", key)
-        return ui.turn(heading, ui.direction(*positions[-2:])), positions[-2:]
+        return ui.turn(heading, ui.direction(*positions[-2:])), positions[-2:], held
 
     def test_first_frame_shows_snake_zone_battery_and_status(self):
         g = self.game
@@ -89,7 +98,7 @@ class GameTest(h.WindowTestCase):
         self.assertIn(late, range(LATE_TICKS + 1), f"head at {centre}")
         field = ui.Field(g, shot)
         hx, hy = ui.HEAD_START[0] + ui.STEP * late, ui.HEAD_START[1]
-        field.paint("picHead", hx, hy)
+        field.paint(ui.HEAD, hx, hy)
         for j in (1, 2, 3):
             field.paint("picSegment", hx - ui.STEP * j, ui.SEGMENT_TOP)
 
@@ -115,7 +124,7 @@ class GameTest(h.WindowTestCase):
             self.assertLess(abs(ui.turn(0, ui.direction(*positions))), SAME_HEADING_DEG,
                             "the snake does not start rightward")
             for key, way in (("Left", 1), ("Right", -1)):
-                turned, positions = self.hold_until_turned(key, positions)
+                turned, positions, _ = self.hold_until_turned(key, positions)
                 self.assertEqual(turned > 0, way > 0, f"{key} turned {turned:.0f} degrees")
                 # Let go, and the new heading holds.
                 positions += ui.head_moves(g, STRAIGHT_TICKS, last=positions[-1])
@@ -126,28 +135,25 @@ class GameTest(h.WindowTestCase):
 
     def test_turning_stops_when_the_window_loses_the_keyboard(self):
         g = self.game
+        if shutil.which("xclock") is None:
+            self.skipTest("xclock is not installed (x11-apps)")
         window = self.game_window()
         clock = self.display.spawn(["xclock", "-geometry", "48x48+0+0"],
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(clock.wait)
         self.addCleanup(clock.terminate)
         other = h.wait_until(
-            lambda: subprocess.run(["xdotool", "search", "--class", "XClock"],
-                                   env=self.display.env, stdout=subprocess.PIPE,
-                                   text=True).stdout.split(), "the second window appears")[0]
+            lambda: self.display.xdotool("search", "--class", "XClock", check=False).split(),
+            "the second window appears")[0]
+
+        def look_away(last):
+            # The key is still down when the keyboard goes elsewhere, and is let go there.
+            self.focus(other)
+            return ui.head_moves(g, STRAIGHT_TICKS + 1, last=last)
 
         def scenario():
             self.focus(window)
-            positions = ui.head_moves(g, 2)
-            self.display.xdotool("keydown", "Left")
-            try:
-                while abs(ui.turn(0, ui.direction(*positions[-2:]))) < TURNED_DEG:
-                    positions += ui.head_moves(g, 1, last=positions[-1])
-                # The key is still down when the keyboard goes elsewhere.
-                self.focus(other)
-                away = ui.head_moves(g, STRAIGHT_TICKS + 1, last=positions[-1])
-            finally:
-                # Let go where the game cannot hear it.
-                self.display.xdotool("keyup", "Left")
+            _, _, away = self.hold_until_turned("Left", ui.head_moves(g, 2), look_away)
             self.focus(window)
             back = ui.head_moves(g, STRAIGHT_TICKS, last=away[-1])
             self.assert_straight(away + back)

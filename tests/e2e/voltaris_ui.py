@@ -167,6 +167,14 @@ def wait_game(game):
     return game.wait(lambda s: game_screen(game, s), "the game screen shows")
 
 
+def start_by_keys(game):
+    """From the menu with nothing lit: Enter opens the new-game page, Enter again starts."""
+    game.key("Return")
+    game.wait(lambda s: page_shown(game, s), "the new-game page opens")
+    game.key("Return")
+    return wait_game(game)
+
+
 def summary_shown(game, shot):
     """All three lines of the end-of-game summary sit on their dark-blue boxes."""
     for x, y in SUMMARY_LINES:
@@ -186,15 +194,22 @@ def head_centre(game, shot):
     x0, y0 = geo.at(0, 0)
     white = bytes(255 if v >= PLUS_WHITE else 0 for v in range(256))
     bar = b"\xff" * PLUS_BAR
+    # A ring drawn across a bar would cut it; its pixels count as part of the bar.
+    ring = [bytes(255 if v & r == r else 0 for v in range(256)) for r in RING_COLOUR]
 
     def light(x, y):
-        return 0 <= y < 600 and min(shot.px(x0 + x, y0 + y)) >= PLUS_WHITE
+        if not 0 <= y < 600:
+            return False
+        colour = shot.px(x0 + x, y0 + y)
+        return min(colour) >= PLUS_WHITE or ring_shows(colour)
 
     # Every other row is enough to cross a bar five pixels thick.
     first = None
     for y in range(0, 600, 2):
         line = shot.rgb_row(x0, y0 + y, 800)
         lows = bytes(map(min, line[0::3], line[1::3], line[2::3])).translate(white)
+        rings = [int.from_bytes(line[c::3].translate(ring[c]), "big") for c in range(3)]
+        lows = (int.from_bytes(lows, "big") | rings[0] & rings[1] & rings[2]).to_bytes(800, "big")
         start = lows.find(bar)
         while start >= 0:
             end = start
@@ -222,17 +237,37 @@ def head_centre(game, shot):
 
 def _head_at(shot, x0, y0, rough):
     """The exact centre near `rough`, or None: where the screen holds every lit bit of the head
-    picture. The plus alone can read a few pixels off where a battery or segment ORed over it is light
-    too; painting by OR only adds bits, so the head's true place always passes this test."""
-    head = [int.from_bytes(r, "big") for r in rows(HEAD)]
+    picture, but where a zone's ring crosses it. The plus alone can read a few pixels off where a
+    battery or segment ORed over it is light too; painting by OR only adds bits, so the head's
+    true place always passes this test."""
+    head = _head_rows()
     size = len(head)
     for dx, dy in _nearest_first(HEAD_SLACK):
         x, y = round(rough[0]) - HEAD_HALF + dx, round(rough[1]) - HEAD_HALF + dy
         if (0 <= x <= 800 - size and 0 <= y <= 600 - size and
-                all(int.from_bytes(shot.rgb_row(x0 + x, y0 + y + j, size), "big") & want == want
-                    for j, want in enumerate(head))):
+                all(_holds(shot.rgb_row(x0 + x, y0 + y + j, size), want, bits)
+                    for j, (want, bits) in enumerate(head))):
             return x + HEAD_HALF, y + HEAD_HALF
     return None
+
+
+@functools.cache
+def _head_rows():
+    return [(r, int.from_bytes(r, "big")) for r in rows(HEAD)]
+
+
+def _holds(got, want, bits):
+    """Whether a screen row holds a picture row painted by OR, ring pixels aside."""
+    if int.from_bytes(got, "big") & bits == bits:
+        return True
+    return all(all(g & w == w for g, w in zip(got[i : i + 3], want[i : i + 3]))
+               or ring_shows(got[i : i + 3]) for i in range(0, len(want), 3))
+
+
+def ring_shows(colour):
+    """A zone's ring is drawn over what lies under it, in its own colour; only pictures painted
+    after it add bits to it."""
+    return all(c & r == r for c, r in zip(colour, RING_COLOUR))
 
 
 @functools.cache
@@ -299,7 +334,7 @@ class Field:
     def _fits(self, got, want):
         if got == want or got == RING_COLOUR:
             return True
-        return (all(g & r == r for g, r in zip(got, RING_COLOUR)) and
+        return (ring_shows(got) and
                 all((g | w) == (r | w) for g, w, r in zip(got, want, RING_COLOUR)))
 
     def _want(self, x, y, over=None):

@@ -292,8 +292,10 @@ class Display:
         return subprocess.run(["xdotool", *args], env=self.env, stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL).returncode == 0
 
-    def xdotool(self, *args):
-        out = subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True,
+    def xdotool(self, *args, check=True):
+        """Runs xdotool on this display; with check=False a search that finds nothing gives
+        an empty answer instead of an error."""
+        out = subprocess.run(["xdotool", *map(str, args)], env=self.env, check=check,
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         return out.stdout.strip()
 
