@@ -35,9 +35,16 @@ start_screen() {
   for _ in $(seq 100); do [ -s "$dpyfile" ] && break; sleep 0.05; done
   [ -s "$dpyfile" ] || fail "Xvfb $size did not start"
   export DISPLAY=":$(cat "$dpyfile")"
-  openbox >/dev/null 2>&1 &
+  openbox --sm-disable >/dev/null 2>&1 &
   servers+=($!)
-  sleep 0.5
+  # Desktops exist only once a window manager has taken over the screen.
+  poll_until xdotool get_num_desktops || fail "openbox did not take over $DISPLAY"
+}
+
+# Runs a command every 50 ms until it succeeds; fails after kStartTimeoutS seconds.
+poll_until() {
+  for _ in $(seq $((kStartTimeoutS * 20))); do "$@" >/dev/null 2>&1 && return 0; sleep 0.05; done
+  return 1
 }
 
 # Launches the game and waits for its window; sets game_pid and window.
@@ -46,11 +53,17 @@ launch() {
   game_pid=$!
   window=$(timeout "$kStartTimeoutS" xdotool search --sync --onlyvisible --name Voltaris | head -1)
   [ -n "$window" ] || fail "no window within ${kStartTimeoutS}s on $DISPLAY: $(cat "$work/game.err")"
-  sleep 0.5  # first frame
 }
+
+# Takes screenshots into $1 until one shows a drawn picture, not a blank window.
+shot_drawn() {
+  poll_until drawn "$1" || fail "screen looks blank ($(colours "$1") colours)"
+}
+drawn() { import -window root "$1" && [ "$(colours "$1")" -ge "$kMinColours" ]; }
 
 # Presses Escape on the menu and expects the game to end cleanly.
 quit_with_escape() {
+  xdotool windowfocus --sync "$window"
   xdotool key Escape
   for _ in $(seq $((kExitTimeoutS * 20))); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.05; done
   kill -0 "$game_pid" 2>/dev/null && { kill "$game_pid"; fail "Escape did not end the game"; }
@@ -73,17 +86,13 @@ geometry=$(xdotool getwindowgeometry "$window")
 grep -q "Position: 0,0" <<<"$geometry" && grep -q "Geometry: 1024x768" <<<"$geometry" ||
   fail "window does not fill the screen: $geometry"
 grep -qE '/libGL|/libEGL' "/proc/$game_pid/maps" && fail "a GL library is loaded"
-import -window root "$work/plain.png"
-n=$(colours "$work/plain.png")
-[ "$n" -ge "$kMinColours" ] || fail "screen looks blank ($n colours)"
+shot_drawn "$work/plain.png"
 quit_with_escape
 
 # --- A big screen: the picture is enlarged twice, pixel for pixel ----------------------------
 start_screen 1600x1200
 launch
-import -window root "$work/big.png"
-n=$(colours "$work/big.png")
-[ "$n" -ge "$kMinColours" ] || fail "big screen looks blank ($n colours)"
+shot_drawn "$work/big.png"
 # Point-sampled down and up again, a crisp 2x picture comes back unchanged.
 convert "$work/big.png" -sample 800x600\! -sample 1600x1200\! "$work/big-resampled.png"
 differing=$(compare -metric AE "$work/big.png" "$work/big-resampled.png" null: 2>&1)
