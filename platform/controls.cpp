@@ -97,14 +97,9 @@ void Label::setCaption(std::string caption) {
   invalidate();
 }
 
-void Label::move(double left, double top, double width, double height) {
-  if (twipsToPixels(width) != pixelRect().w) linesValid_ = false;
-  Control::move(left, top, width, height);
-}
-
 const std::vector<std::string>& Label::visibleLines() const {
-  if (!linesValid_) {
-    const Rect r = pixelRect();
+  const Rect r = pixelRect();
+  if (!linesValid_ || r.w != linesWidth_ || r.h != linesHeight_) {
     lines_ = wrapText(font_, caption_, r.w);
     // Only whole lines show; a label shorter than one line still shows its first line, cut at
     // its bottom, so that labels sized to a small caption keep their text.
@@ -112,6 +107,8 @@ const std::vector<std::string>& Label::visibleLines() const {
     if (static_cast<int>(lines_.size()) > fit) lines_.resize(static_cast<std::size_t>(fit));
     if (lines_.size() == 1 && lines_.front().empty()) lines_.clear();
     linesValid_ = true;
+    linesWidth_ = r.w;
+    linesHeight_ = r.h;
   }
   return lines_;
 }

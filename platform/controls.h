@@ -108,8 +108,6 @@ class Label : public Control {
   Alignment alignment() const { return alignment_; }
   // The lines the label shows, after wrapping and cutting to its height.
   const std::vector<std::string>& visibleLines() const;
-  using Control::move;
-  void move(double left, double top, double width, double height) override;
   void paint(Canvas& frame, int originX, int originY, Rect clip) const override;
 
  private:
@@ -117,9 +115,10 @@ class Label : public Control {
   ColorRef foreColor_;
   FontSpec font_;
   Alignment alignment_;
-  // Wrapping measures every word, so the result is kept until the caption or width changes.
+  // Wrapping measures every word, so the result is kept until the caption or the size changes.
   mutable std::vector<std::string> lines_;
   mutable bool linesValid_ = false;
+  mutable int linesWidth_ = 0, linesHeight_ = 0;  // pixel size the lines were made for
 };
 
 // An outline rectangle; its line of borderWidth pixels is centred on the edge.

@@ -90,13 +90,18 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-TEST(Label, WrapsAgainWhenItsCaptionOrWidthChanges) {
+TEST(Label, WrapsAgainWhenItsCaptionOrSizeChanges) {
   LabelForm f("alpha beta", textWidth(kFont, "alpha beta"), 200);
   Label& l = f.show();
   EXPECT_EQ(l.visibleLines(), (std::vector<std::string>{"alpha beta"}));
   l.setCaption("alpha beta gamma");
   EXPECT_EQ(l.visibleLines(), (std::vector<std::string>{"alpha beta", "gamma"}));
   l.move(l.left(), l.top(), pixelsToTwips(textWidth(kFont, "alpha")), l.height());
+  EXPECT_EQ(l.visibleLines(), (std::vector<std::string>{"alpha", "beta", "gamma"}));
+  // Only the height changes: one line fits, then all three again.
+  l.move(l.left(), l.top(), l.width(), pixelsToTwips(lineHeight(kFont)));
+  EXPECT_EQ(l.visibleLines(), (std::vector<std::string>{"alpha"}));
+  l.move(l.left(), l.top(), l.width(), pixelsToTwips(3 * lineHeight(kFont)));
   EXPECT_EQ(l.visibleLines(), (std::vector<std::string>{"alpha", "beta", "gamma"}));
 }
 
