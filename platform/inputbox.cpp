@@ -23,7 +23,7 @@ constexpr int kFieldInset = 6;
 constexpr int kButtonWidth = 96;
 constexpr int kButtonHeight = 28;
 constexpr int kButtonGap = 10;
-constexpr int kMaxPromptLines = 10;
+constexpr std::size_t kMaxPromptLines = 10;
 
 // The game's palette: the field's dark blue, the status panels' lavender.
 constexpr Pixel kPanel = makePixel(34, 46, 130);
@@ -58,12 +58,12 @@ std::size_t sequenceLength(char c) {
 }  // namespace
 
 InputDialog::InputDialog(std::string prompt, std::string title, int screenWidth, int screenHeight)
-    : prompt_(std::move(prompt)), title_(std::move(title)) {
+    : title_(std::move(title)) {
   const int width = std::max(200, std::min(kPanelWidth, screenWidth - 2 * kScreenMargin));
   const int inner = width - 2 * kPadding;
-  std::vector<std::string> lines = wrapText(kPromptFont, prompt_, inner);
-  promptLines_ = std::min(static_cast<int>(lines.size()), kMaxPromptLines);
-  const int promptHeight = promptLines_ * lineHeight(kPromptFont);
+  promptLines_ = wrapText(kPromptFont, prompt, inner);
+  if (promptLines_.size() > kMaxPromptLines) promptLines_.resize(kMaxPromptLines);
+  const int promptHeight = static_cast<int>(promptLines_.size()) * lineHeight(kPromptFont);
   const int height = kTitleHeight + kPadding + promptHeight + kPadding + kFieldHeight + kPadding +
                      kButtonHeight + kPadding;
   panel_ = {(screenWidth - width) / 2, (screenHeight - height) / 2, width, height};
@@ -162,11 +162,11 @@ void InputDialog::paint(Canvas& canvas) const {
   drawText(canvas, kTitleFont, title_, titleText.x,
            titleText.y + (kTitleHeight - lineHeight(kTitleFont)) / 2, kTitleText, titleText);
 
-  const std::vector<std::string> lines = wrapText(kPromptFont, prompt_, promptArea_.w);
   const int lh = lineHeight(kPromptFont);
-  for (int i = 0; i < promptLines_; ++i) {
-    drawText(canvas, kPromptFont, lines[static_cast<std::size_t>(i)], promptArea_.x,
-             promptArea_.y + i * lh, kPromptText, promptArea_);
+  int lineY = promptArea_.y;
+  for (const std::string& line : promptLines_) {
+    drawText(canvas, kPromptFont, line, promptArea_.x, lineY, kPromptText, promptArea_);
+    lineY += lh;
   }
 
   canvas.fillRect(field_, kFieldBack);

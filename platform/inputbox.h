@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/canvas.h"
 #include "platform/keys.h"
@@ -38,14 +39,13 @@ class InputDialog {
   Button buttonAt(int x, int y) const;
   void paintButton(Canvas& canvas, Rect r, const char* label, Button which) const;
 
-  std::string prompt_;
   std::string title_;
   std::string text_;
   Outcome outcome_ = Outcome::Open;
   Button hover_ = Button::None;
   Button pressed_ = Button::None;
   Rect panel_, titleBar_, promptArea_, field_, ok_, cancel_;
-  int promptLines_ = 0;
+  std::vector<std::string> promptLines_;  // wrapped once, to the panel's width
 };
 
 }  // namespace platform
