@@ -202,6 +202,7 @@ class Timer {
   void setInterval(int ms);
   bool enabled() const { return enabled_; }
   void setEnabled(bool enabled);
+  bool running() const { return enabled_ && interval_ > 0; }  // a timer with interval 0 never fires
   long long nextDue() const { return nextDue_; }  // backend clock, ms; valid while enabled
 
   std::function<void()> onTimer;

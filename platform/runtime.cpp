@@ -52,29 +52,23 @@ void Runtime::End() { ended_ = true; }
 // --- The loop -------------------------------------------------------------------
 
 int Runtime::run() {
-  while (!ended_) {
-    fireDueTimers();
-    if (ended_) break;
-    presentIfDirty();
-    const std::int64_t due = nextTimerDue();
-    const std::int64_t timeout = due < 0 ? -1 : std::max<std::int64_t>(0, due - backend_.nowMs());
-    Event e;
-    if (backend_.waitEvent(e, timeout)) dispatch(e);
-  }
+  loop(std::nullopt);
   return 0;
 }
 
-void Runtime::runFor(std::int64_t ms) {
-  const std::int64_t end = backend_.nowMs() + ms;
+void Runtime::runFor(std::int64_t ms) { loop(backend_.nowMs() + ms); }
+
+void Runtime::loop(std::optional<std::int64_t> end) {
   while (!ended_) {
     fireDueTimers();
     if (ended_) break;
     presentIfDirty();
     const std::int64_t now = backend_.nowMs();
-    if (now >= end) break;
-    std::int64_t timeout = end - now;
+    if (end && now >= *end) break;
+    // Sleep until the next timer is due, or the end; with neither, until an event comes.
     const std::int64_t due = nextTimerDue();
-    if (due >= 0) timeout = std::clamp<std::int64_t>(due - now, 0, timeout);
+    std::int64_t timeout = due < 0 ? -1 : std::max<std::int64_t>(0, due - now);
+    if (end) timeout = timeout < 0 ? *end - now : std::min(timeout, *end - now);
     Event e;
     if (backend_.waitEvent(e, timeout)) dispatch(e);
   }
@@ -94,7 +88,7 @@ std::int64_t Runtime::nextTimerDue() const {
   std::int64_t next = -1;
   for (const Form* f : forms_) {
     for (const auto& t : f->timers()) {
-      if (t->enabled() && t->interval() > 0 && (next < 0 || t->nextDue() < next)) {
+      if (t->running() && (next < 0 || t->nextDue() < next)) {
         next = t->nextDue();
       }
     }
@@ -109,7 +103,7 @@ void Runtime::fireDueTimers() {
   std::vector<Timer*> due;
   for (const Form* f : forms_) {
     for (const auto& t : f->timers()) {
-      if (t->enabled() && t->interval() > 0 && t->nextDue() <= now) due.push_back(t.get());
+      if (t->running() && t->nextDue() <= now) due.push_back(t.get());
     }
   }
   if (due.empty()) return;
@@ -120,7 +114,7 @@ void Runtime::fireDueTimers() {
   for (Timer* t : due) {
     if (ended_) break;
     // An earlier handler may have stopped, rescheduled or unloaded this one.
-    if (!t->enabled_ || t->interval_ <= 0 || t->nextDue_ > now) continue;
+    if (!t->running() || t->nextDue_ > now) continue;
     const std::int64_t wasDue = t->nextDue_;
     const unsigned schedules = t->schedules_;
     if (t->onTimer) t->onTimer();
@@ -142,20 +136,23 @@ Form* Runtime::frontForm() const {
   return nullptr;
 }
 
+PictureBox* Runtime::focusedBox() const {
+  Form* f = frontForm();
+  return f ? f->focus() : nullptr;
+}
+
 void Runtime::dispatch(const Event& e) {
   DispatchScope scope(*this);
   switch (e.type) {
     case Event::Type::KeyDown: {
       heldKeys_.insert(e.key);
-      Form* f = frontForm();
-      PictureBox* box = f ? f->focus() : nullptr;
+      PictureBox* box = focusedBox();
       if (box && box->onKeyDown) box->onKeyDown(e.key, e.shift);
       break;
     }
     case Event::Type::KeyUp: {
       heldKeys_.erase(e.key);
-      Form* f = frontForm();
-      PictureBox* box = f ? f->focus() : nullptr;
+      PictureBox* box = focusedBox();
       if (box && box->onKeyUp) box->onKeyUp(e.key, e.shift);
       break;
     }
@@ -184,8 +181,7 @@ void Runtime::releaseHeldKeys() {
   // stay held for ever: treat each as released now.
   const std::set<int> held = std::exchange(heldKeys_, {});
   for (int k : held) {
-    Form* f = frontForm();
-    PictureBox* box = f ? f->focus() : nullptr;
+    PictureBox* box = focusedBox();  // asked each time: a handler may change the front form
     if (box && box->onKeyUp) box->onKeyUp(k, 0);
   }
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -71,11 +72,13 @@ class Runtime {
  private:
   struct DispatchScope;
   void dispatch(const Event& e);
+  void loop(std::optional<std::int64_t> end);  // until End, or the end on the backend clock
   void fireDueTimers();
   std::int64_t nextTimerDue() const;  // -1 when no timer is enabled
   void presentIfDirty();
   void releaseHeldKeys();
   Form* frontForm() const;
+  PictureBox* focusedBox() const;  // the front form's focused picture box, if any
   void freeRetired();
   void dispatchMouse(const Event& e);
 
