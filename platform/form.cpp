@@ -22,15 +22,14 @@ Form::~Form() {
 
 void Form::Show() {
   if (!loaded_) {
-    build();
+    build(design_.controls, nullptr);
     loaded_ = true;
     if (onLoad) onLoad();
     if (!loaded_) return;  // the load handler unloaded its own form
   }
   visible_ = true;
-  runtime_.bringToFront(this);
+  runtime_.bringToFront(this);  // and repaints
   runtime_.backend().setCaption(design_.caption, design_.icon);
-  runtime_.invalidateAll();
 }
 
 void Form::Hide() {
@@ -59,10 +58,12 @@ void Form::Unload() {
   WindowState = kWindowNormal;
 }
 
-void Form::build() {
-  for (const ControlDesign& d : design_.controls) {
+void Form::build(const std::vector<ControlDesign>& designs, PictureBox* container) {
+  for (const ControlDesign& d : designs) {
     if (d.kind == ControlKind::Timer) {
-      timers_.push_back(std::make_unique<Timer>(*this, d));
+      timers_.push_back(std::make_unique<Timer>(*this, d));  // wherever it sits in the design
+    } else if (container) {
+      container->addChild(create(d, container));
     } else {
       controls_.push_back(create(d, nullptr));
     }
@@ -76,13 +77,7 @@ std::unique_ptr<Control> Form::create(const ControlDesign& d, PictureBox* contai
       auto box = std::make_unique<PictureBox>(*this, container, d);
       if (!focus_) focus_ = box.get();
       all_.push_back(box.get());
-      for (const ControlDesign& child : d.children) {
-        if (child.kind == ControlKind::Timer) {
-          timers_.push_back(std::make_unique<Timer>(*this, child));
-        } else {
-          box->addChild(create(child, box.get()));
-        }
-      }
+      build(d.children, box.get());
       return box;
     }
     case ControlKind::Image:

@@ -69,7 +69,8 @@ class Form {
   void invalidate(Rect pixels) const;
 
  private:
-  void build();
+  // Creates the controls of designs, inside container (nullptr: on the form itself).
+  void build(const std::vector<ControlDesign>& designs, PictureBox* container);
   std::unique_ptr<Control> create(const ControlDesign& d, PictureBox* container);
 
   Runtime& runtime_;
