@@ -13,8 +13,6 @@ namespace platform {
 
 namespace {
 
-constexpr unsigned kSrcCopy = 0x00CC0020u;
-
 Rect offset(Rect r, int dx, int dy) { return {r.x + dx, r.y + dy, r.w, r.h}; }
 
 }  // namespace
@@ -166,10 +164,20 @@ PictureBox::PictureBox(Form& form, PictureBox* container, const ControlDesign& d
   resizeSurface();
 }
 
+void PictureBox::paintBackground(Canvas& canvas) const {
+  // The game clears its field every tick; where the picture covers the box, one copy is enough.
+  const Canvas* picture = background_ ? &pixelsOf(*background_) : nullptr;
+  if (!picture || picture->width() < canvas.width() || picture->height() < canvas.height()) {
+    canvas.fill(toPixel(BackColor));
+  }
+  if (picture) canvas.blit(*picture, 0, 0);
+}
+
 void PictureBox::resizeSurface() {
+  // What was drawn stays, over the background of the new size.
   const Rect r = pixelRect();
-  Canvas fresh(std::max(0, r.w), std::max(0, r.h), toPixel(BackColor));
-  if (background_) fresh.blit(pixelsOf(*background_), 0, 0);
+  Canvas fresh(std::max(0, r.w), std::max(0, r.h));
+  paintBackground(fresh);
   fresh.blit(surface_, 0, 0);
   surface_ = std::move(fresh);
 }
@@ -195,12 +203,7 @@ void PictureBox::markDrawn(Rect pixels) {
 }
 
 void PictureBox::Cls() {
-  // The game clears its field every tick; where the picture covers the box, one copy is enough.
-  const Canvas* picture = background_ ? &pixelsOf(*background_) : nullptr;
-  if (!picture || picture->width() < surface_.width() || picture->height() < surface_.height()) {
-    surface_.fill(toPixel(BackColor));
-  }
-  if (picture) surface_.blit(*picture, 0, 0);
+  paintBackground(surface_);
   CurrentX = 0;
   CurrentY = 0;
   markDrawn(surface_.bounds());
@@ -210,13 +213,10 @@ void PictureBox::PaintPicture(const Picture& picture, double x, double y, unsign
   const Canvas& src = pixelsOf(picture);
   const int px = twipsToPixels(x);
   const int py = twipsToPixels(y);
-  if (rasterOp == kSrcPaint) {
-    surface_.blitOr(src, px, py);
-  } else if (rasterOp == kSrcCopy) {
-    surface_.blit(src, px, py);
-  } else {
+  if (rasterOp != kSrcPaint) {
     throw std::invalid_argument("PaintPicture: unsupported raster operation");
   }
+  surface_.blitOr(src, px, py);
   markDrawn({px, py, src.width(), src.height()});
 }
 

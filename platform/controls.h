@@ -181,6 +181,7 @@ class PictureBox : public Control {
 
  private:
   void resizeSurface();
+  void paintBackground(Canvas& canvas) const;  // back colour where needed, then the picture
   void markDrawn(Rect pixels);
 
   // The surface area already reported as changed since the run time last composed the screen:
