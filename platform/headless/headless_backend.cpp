@@ -54,34 +54,17 @@ std::optional<std::string> HeadlessBackend::scriptedAnswer(const std::string& pr
 void HeadlessBackend::push(Event e) { queue_.push_back(std::move(e)); }
 
 void HeadlessBackend::keyDown(int key, bool repeat) {
-  Event e;
-  e.type = Event::Type::KeyDown;
-  e.key = key;
-  e.repeat = repeat;
-  push(std::move(e));
+  push({.type = Event::Type::KeyDown, .key = key, .repeat = repeat});
 }
 
-void HeadlessBackend::keyUp(int key) {
-  Event e;
-  e.type = Event::Type::KeyUp;
-  e.key = key;
-  push(std::move(e));
-}
+void HeadlessBackend::keyUp(int key) { push({.type = Event::Type::KeyUp, .key = key}); }
 
 void HeadlessBackend::typeText(const std::string& utf8) {
-  Event e;
-  e.type = Event::Type::Text;
-  e.text = utf8;
-  push(std::move(e));
+  push({.type = Event::Type::Text, .text = utf8});
 }
 
 void HeadlessBackend::pushMouse(Event::Type type, int x, int y, int button) {
-  Event e;
-  e.type = type;
-  e.x = x;
-  e.y = y;
-  e.button = button;
-  push(std::move(e));
+  push({.type = type, .button = button, .x = x, .y = y});
 }
 
 void HeadlessBackend::mouseMove(int x, int y) { pushMouse(Event::Type::MouseMove, x, y, 0); }
@@ -99,22 +82,10 @@ void HeadlessBackend::click(int x, int y, int button) {
   mouseUp(x, y, button);
 }
 
-void HeadlessBackend::focusLost() {
-  Event e;
-  e.type = Event::Type::FocusLost;
-  push(std::move(e));
-}
+void HeadlessBackend::focusLost() { push({.type = Event::Type::FocusLost}); }
 
-void HeadlessBackend::expose() {
-  Event e;
-  e.type = Event::Type::Expose;
-  push(std::move(e));
-}
+void HeadlessBackend::expose() { push({.type = Event::Type::Expose}); }
 
-void HeadlessBackend::quit() {
-  Event e;
-  e.type = Event::Type::Quit;
-  push(std::move(e));
-}
+void HeadlessBackend::quit() { push({.type = Event::Type::Quit}); }
 
 }  // namespace platform

@@ -43,7 +43,6 @@ class HeadlessBackend : public Backend {
   void focusLost();
   void expose();  // the window was uncovered: everything must be painted again
   void quit();
-  bool idle() const { return queue_.empty(); }
 
   // Input box: answers given in order; with none left the box is cancelled ("").
   void queueAnswer(std::string answer) { answers_.push_back(std::move(answer)); }
