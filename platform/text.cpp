@@ -58,24 +58,24 @@ class FontCache {
     return f;
   }
 
-  // The coverage of one rendered line, or nullptr for a text that draws nothing.
-  const Mask* mask(int px, std::string_view utf8) {
+  // The coverage of one rendered line; empty (width 0) for a text that draws nothing.
+  const Mask& mask(int px, std::string_view utf8) {
     std::string key = std::to_string(px);
     key.push_back('\x01');
     key.append(utf8);
     auto it = index_.find(key);
     if (it != index_.end()) {
       order_.splice(order_.begin(), order_, it->second);
-      return &it->second->second;
+      return it->second->second;
     }
-    Mask m = render(px, key.substr(key.find('\x01') + 1));
+    Mask m = render(px, std::string(utf8));
     if (order_.size() >= kMaskCacheEntries) {
       index_.erase(order_.back().first);
       order_.pop_back();
     }
     order_.emplace_front(key, std::move(m));
     index_.emplace(std::move(key), order_.begin());
-    return &order_.front().second;
+    return order_.front().second;
   }
 
  private:
@@ -138,10 +138,10 @@ int textWidth(const FontSpec& font, std::string_view utf8) {
 
 Rect drawText(Canvas& canvas, const FontSpec& font, std::string_view utf8, int x, int y,
               Pixel color, Rect clip) {
-  const Mask* m = cache().mask(fontPixelSize(font.sizePoints), utf8);
-  if (!m || m->width == 0) return {};
-  canvas.blendMask(m->alpha.data(), m->width, m->height, x, y, color, clip);
-  return {x, y, m->width, m->height};
+  const Mask& m = cache().mask(fontPixelSize(font.sizePoints), utf8);
+  if (m.width == 0) return {};
+  canvas.blendMask(m.alpha.data(), m.width, m.height, x, y, color, clip);
+  return {x, y, m.width, m.height};
 }
 
 std::vector<std::string> wrapText(const FontSpec& font, std::string_view utf8, int width) {
