@@ -30,6 +30,7 @@ class HeadlessBackend : public Backend {
 
   // Time that passes without the loop running (a stalled process).
   void stall(std::int64_t ms) { now_ += ms; }
+  static constexpr std::uint64_t kDefaultSeed = 12345;
   void setSeed(std::uint64_t seed) { seed_ = seed; }
 
   // Input, queued for the loop; coordinates in screen pixels.
@@ -60,7 +61,7 @@ class HeadlessBackend : public Backend {
 
   int width_, height_;
   std::int64_t now_ = 0;
-  std::uint64_t seed_ = 12345;
+  std::uint64_t seed_ = kDefaultSeed;
   std::deque<Event> queue_;
   std::deque<std::string> answers_;
   std::vector<std::pair<std::string, std::string>> prompts_;

@@ -3,26 +3,27 @@
 
 #include <gtest/gtest.h>
 
-#include "game/game_screen.h"
-#include "game/module1.h"
 #include "menu/menu_screen.h"
 #include "platform/convert.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/runtime.h"
+#include "tests/soak/program.h"
 
 namespace menu::testing {
 
-// The picture area on a 1024 × 768 screen starts at pixel (112, 84).
-inline constexpr int kAreaX = 112;
-inline constexpr int kAreaY = 84;
+using soak::kAreaX;
+using soak::kAreaY;
 
-class MenuFixture : public ::testing::Test {
+// Numbers read and written with a decimal comma for the life of a test.
+struct DecimalComma {
+  DecimalComma() { platform::setDecimalSeparator(','); }
+  ~DecimalComma() { platform::setDecimalSeparator('\0'); }
+};
+
+// The whole program on a 1024 × 768 screen, the menu shown. The comma is set before the
+// program is built, so bases in this order.
+class MenuFixture : public ::testing::Test, private DecimalComma, protected soak::Program {
  protected:
-  MenuFixture() {
-    platform::setDecimalSeparator(',');
-    menu.form().Show();
-  }
-  ~MenuFixture() override { platform::setDecimalSeparator('\0'); }
+  MenuFixture() : soak::Program(platform::HeadlessBackend::kDefaultSeed) {}
 
   // Highlighted entry, or -1.
   int highlighted() {
@@ -40,18 +41,7 @@ class MenuFixture : public ::testing::Test {
     backend.mouseMove(kAreaX + x, kAreaY + y);
     rt.pump();
   }
-  void press(int keyCode) {
-    backend.keyDown(keyCode);
-    backend.keyUp(keyCode);
-    rt.pump();
-  }
   bool pageShown() { return menu.form().image("imgmenu").visible(); }
-
-  platform::HeadlessBackend backend{1024, 768};
-  platform::Runtime rt{backend};
-  game::Module1 m;
-  game::GameScreen game{rt, m};
-  MenuScreen menu{rt, m, game};
 };
 
 }  // namespace menu::testing

@@ -31,14 +31,9 @@ TEST_F(NavigationTest, LoadSetsDefaultsCentresAndFramesTheArea) {
 TEST_F(NavigationTest, AreaIsCentredOnOddAndSmallScreensWithoutClamping) {
   for (auto [w, h, left, top] :
        {std::tuple{1023, 767, 1672.5, 1252.5}, std::tuple{640, 480, -1200.0, -900.0}}) {
-    platform::HeadlessBackend other(w, h);
-    platform::Runtime runtime(other);
-    game::Module1 state;
-    game::GameScreen g(runtime, state);
-    MenuScreen screen(runtime, state, g);
-    screen.form().Show();
-    EXPECT_EQ(screen.form().pictureBox("Picture1").left(), left);
-    EXPECT_EQ(screen.form().pictureBox("Picture1").top(), top);
+    soak::Program other(platform::HeadlessBackend::kDefaultSeed, w, h);
+    EXPECT_EQ(other.menu.form().pictureBox("Picture1").left(), left);
+    EXPECT_EQ(other.menu.form().pictureBox("Picture1").top(), top);
   }
 }
 
@@ -143,15 +138,10 @@ TEST_F(NavigationTest, EscapeOrEnterOnTheEndEntryEndsTheProgram) {
   EXPECT_TRUE(rt.ended());
   EXPECT_FALSE(menu.form().loaded());
 
-  platform::HeadlessBackend other;
-  platform::Runtime runtime(other);
-  game::Module1 state;
-  game::GameScreen g(runtime, state);
-  MenuScreen screen(runtime, state, g);
-  screen.form().Show();
-  screen.Picture1_KeyDown(key::Up, 0);
-  screen.Picture1_KeyDown(key::Enter, 0);
-  EXPECT_TRUE(runtime.ended());
+  soak::Program other(platform::HeadlessBackend::kDefaultSeed, 800, 600);
+  other.menu.Picture1_KeyDown(key::Up, 0);
+  other.menu.Picture1_KeyDown(key::Enter, 0);
+  EXPECT_TRUE(other.rt.ended());
 }
 
 TEST_F(NavigationTest, OnAPageTheOkMarkFollowsThePointer) {

@@ -129,11 +129,11 @@ TEST_F(PagesTest, PressOnTheRealLabelReachesTheHandlerWithLabelTwips) {
   menu.img_Click(1);
   // The description starts at pixel (56, 96) of the area: 10 pixels down is 150 twips.
   backend.queueAnswer("4");
-  backend.mouseDown(kAreaX + 100, kAreaY + 106, platform::button::Right);
+  backend.mouseDown(soak::kDescriptionX, soak::kDifficultyLineY, platform::button::Right);
   rt.pump();
   EXPECT_EQ(m.difficulty, "Obtížná");
   backend.queueAnswer("1");
-  backend.mouseDown(kAreaX + 100, kAreaY + 96 + 180);  // below the boundary line
+  backend.mouseDown(soak::kDescriptionX, soak::kSoundLineY);  // below the boundary line
   rt.pump();
   EXPECT_EQ(m.soundMode, "Bez zvuku");
   EXPECT_EQ(menu.form().label("lblpopis").caption(), settingsText("Obtížná", "Bez zvuku"));
