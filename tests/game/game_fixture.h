@@ -44,6 +44,12 @@ class GameFixture : public ::testing::Test {
     }
   }
 
+  // The head one step left of the battery, heading right: the next tick collects it.
+  void batteryAhead() {
+    m.headX = 4700, m.headY = 5000;
+    m.batteryX = 5000, m.batteryY = 5000;
+  }
+
   platform::PictureBox& field() { return game.form().pictureBox("Picture1"); }
 
   platform::HeadlessBackend backend{1024, 768};

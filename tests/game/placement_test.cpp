@@ -132,8 +132,7 @@ TEST_F(PlacementTest, TablesNeverOverflowAtTheirCapacity) {
   startClear();
   m.snakeLength = 999;
   for (int k = 1; k <= 999; ++k) m.segX[k] = 100, m.segY[k] = 100;
-  m.headX = 4700, m.headY = 5000;
-  m.batteryX = 5000, m.batteryY = 5000;
+  batteryAhead();
   m.batteryKind = 0;
   game.Timer1_Timer();
   EXPECT_EQ(m.snakeLength, 999) << "a full body stops growing";

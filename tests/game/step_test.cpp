@@ -1,4 +1,5 @@
 // @file The step: walls, panels, zones and tail in order; body layout and shift; ring pulse.
+#include <utility>
 #include <vector>
 
 #include "game_fixture.h"
@@ -100,22 +101,19 @@ TEST_F(StepTest, TailCountsItsEdgesButNeverTheFirstSegment) {
 }
 
 TEST_F(StepTest, TwoSegmentsInTheHeadEndTheGameTwice) {
-  startClear();
-  m.segX[1] = 4900, m.segY[1] = 4900;  // becomes segment 2
-  m.segX[2] = 5000, m.segY[2] = 5000;  // becomes segment 3
-  game.Advance(5000, 5000);
-  EXPECT_TRUE(m.gameOver);
-  EXPECT_EQ(backend.beeps(), 2);
-}
-
-TEST_F(StepTest, TwoSegmentsInTheHeadAreSilentWithoutSound) {
-  m.soundMode = std::string(texts::settings::kSilent);
-  startClear();
-  m.segX[1] = 4900, m.segY[1] = 4900;
-  m.segX[2] = 5000, m.segY[2] = 5000;
-  game.Advance(5000, 5000);
-  EXPECT_TRUE(m.gameOver);
-  EXPECT_EQ(backend.beeps(), 0);
+  // Each end of the game beeps when the sound is on.
+  for (auto [sound, beeps] :
+       {std::pair{texts::settings::kBeeping, 2}, std::pair{texts::settings::kSilent, 0}}) {
+    SCOPED_TRACE(sound);
+    m.soundMode = std::string(sound);
+    startClear();
+    m.segX[1] = 4900, m.segY[1] = 4900;  // becomes segment 2
+    m.segX[2] = 5000, m.segY[2] = 5000;  // becomes segment 3
+    const int before = backend.beeps();
+    game.Advance(5000, 5000);
+    EXPECT_TRUE(m.gameOver);
+    EXPECT_EQ(backend.beeps() - before, beeps);
+  }
 }
 
 TEST_F(StepTest, RingsPulseFrom600Down100AndBack) {

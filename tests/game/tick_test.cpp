@@ -59,8 +59,7 @@ TEST_F(TickTest, StepVectorsForEveryHeading) {
   }
 }
 
-std::vector<int> headingsWhileHeld(GameFixture& f, GameScreen& game, Module1& m, int k, int ticks) {
-  (void)f;
+std::vector<int> headingsWhileHeld(GameScreen& game, Module1& m, int k, int ticks) {
   std::vector<int> seen;
   game.Picture1_KeyDown(k, 0);
   for (int i = 0; i < ticks; ++i) {
@@ -72,18 +71,18 @@ std::vector<int> headingsWhileHeld(GameFixture& f, GameScreen& game, Module1& m,
 
 TEST_F(TickTest, HoldingLeftTurnsCounterClockwiseThrough360) {
   startClear();
-  EXPECT_EQ(headingsWhileHeld(*this, game, m, key::Left, 13),
+  EXPECT_EQ(headingsWhileHeld(game, m, key::Left, 13),
             (std::vector<int>{30, 60, 90, 120, 150, 180, 210, 240, 270, 300, 330, 360, 30}));
   EXPECT_FALSE(m.gameOver);
 }
 
 TEST_F(TickTest, HoldingRightTurnsClockwiseFromZeroAndFrom360) {
   startClear();
-  EXPECT_EQ(headingsWhileHeld(*this, game, m, key::Down, 3), (std::vector<int>{330, 300, 270}));
+  EXPECT_EQ(headingsWhileHeld(game, m, key::Down, 3), (std::vector<int>{330, 300, 270}));
   game.Picture1_KeyUp(key::Down, 0);
   m.heading = 360;
   m.headX = 5000, m.headY = 5000;
-  EXPECT_EQ(headingsWhileHeld(*this, game, m, key::Right, 1), (std::vector<int>{330}));
+  EXPECT_EQ(headingsWhileHeld(game, m, key::Right, 1), (std::vector<int>{330}));
 }
 
 struct KeyStep {
@@ -166,8 +165,7 @@ TEST_F(TickTest, VoltageOfEachBatteryKindInEitherLocale) {
     for (auto [kind, volts] : kinds) {
       SCOPED_TRACE(kind);
       startClear();
-      m.headX = 4700, m.headY = 5000;
-      m.batteryX = 5000, m.batteryY = 5000;
+      batteryAhead();
       m.batteryKind = static_cast<std::int16_t>(kind);
       game.Timer1_Timer();
       EXPECT_DOUBLE_EQ(m.voltage, volts);
@@ -182,8 +180,7 @@ TEST_F(TickTest, ZoneComesWithTheCollectionAtEveryFifthLength) {
     startClear();
     m.snakeLength = length;
     for (int k = 1; k <= length; ++k) m.segX[k] = 4700 - 300 * k, m.segY[k] = 5158;
-    m.headX = 4700, m.headY = 5000;
-    m.batteryX = 5000, m.batteryY = 5000;
+    batteryAhead();
     game.Timer1_Timer();
     EXPECT_EQ(m.zoneCount, 1 + added);
     EXPECT_EQ(m.snakeLength, length + 1);
@@ -193,8 +190,7 @@ TEST_F(TickTest, ZoneComesWithTheCollectionAtEveryFifthLength) {
 TEST_F(TickTest, NoBeepOnCollectionWhenSilent) {
   m.soundMode = std::string(texts::settings::kSilent);
   startClear();
-  m.headX = 4700, m.headY = 5000;
-  m.batteryX = 5000, m.batteryY = 5000;
+  batteryAhead();
   game.Timer1_Timer();
   EXPECT_EQ(m.snakeLength, 4);
   EXPECT_EQ(backend.beeps(), 0);

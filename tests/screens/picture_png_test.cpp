@@ -66,9 +66,10 @@ TEST(PicturePng, TransparentPixelsDecodeAsBlackOrKeepTheirAlpha) {
 }
 
 TEST(PicturePng, BrokenBuiltInPictureIsOneBlackPixelDecodedOnce) {
+  // Static, as built-in pictures are: the decoded pixels are cached by the picture's address.
   static const std::uint8_t kBroken[] = {1, 2, 3};
-  const platform::Picture broken{"broken", kBroken, sizeof kBroken};
-  const platform::Picture missing{"missing", nullptr, 0};
+  static const platform::Picture broken{"broken", kBroken, sizeof kBroken};
+  static const platform::Picture missing{"missing", nullptr, 0};
 
   const Canvas& first = platform::pixelsOf(broken);
   EXPECT_EQ(first, Canvas(1, 1, 0));

@@ -9,6 +9,7 @@
 
 #include "platform/canvas.h"
 #include "screens/catalogue.h"
+#include "tests/platform/support.h"
 
 namespace {
 
@@ -88,21 +89,6 @@ struct PaintedCase {
   Hue hue;  // the colour that dominates the object, where the game depends on it
 };
 
-// The object's extent: the bounding box of every pixel that differs from the background.
-Rect objectBox(const Canvas& c, Pixel background) {
-  int x0 = c.width(), y0 = c.height(), x1 = -1, y1 = -1;
-  for (int y = 0; y < c.height(); ++y) {
-    for (int x = 0; x < c.width(); ++x) {
-      if (c.at(x, y) == background) continue;
-      x0 = std::min(x0, x);
-      y0 = std::min(y0, y);
-      x1 = std::max(x1, x);
-      y1 = std::max(y1, y);
-    }
-  }
-  return x1 < 0 ? Rect{} : Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-}
-
 TEST(Pictures, PaintedPicturesLeaveTheFieldUnchangedOutsideTheObject) {
   std::vector<PaintedCase> cases = {
       {&screens::picHead, kBlack, Hue::kRed},
@@ -129,7 +115,8 @@ TEST(Pictures, PaintedPicturesLeaveTheFieldUnchangedOutsideTheObject) {
       sum[2] += pixelBlue(px);
     }
     // The object fills most of its square (batteries: most of its width, or height if upright).
-    const Rect box = objectBox(p, c.background);
+    // The object's extent: every pixel that differs from the background.
+    const Rect box = platform::testing::inkBox(p, p.bounds(), c.background);
     EXPECT_GE(std::max(box.w, box.h), w * 4 / 5);
     if (c.hue == Hue::kRed) {
       EXPECT_GT(sum[0], 2 * std::max(sum[1], sum[2]));
