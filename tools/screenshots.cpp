@@ -12,10 +12,12 @@ namespace {
 namespace key = platform::key;
 
 constexpr std::uint64_t kSeed = 2026;
+int failures = 0;
 
 void save(soak::Program& p, const std::string& path) {
-  if (!platform::savePng(p.rt.frame(), path))
-    std::fprintf(stderr, "could not write %s\n", path.c_str());
+  if (platform::savePng(p.rt.frame(), path)) return;
+  std::fprintf(stderr, "could not write %s\n", path.c_str());
+  ++failures;
 }
 
 }  // namespace
@@ -64,5 +66,5 @@ int main(int argc, char** argv) {
     for (int tick = 0; tick < 200 && !p.m.gameOver; ++tick) p.rt.runFor(100);
     save(p, dir + "/game-over.png");
   }
-  return 0;
+  return failures == 0 ? 0 : 1;
 }
