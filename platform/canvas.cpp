@@ -71,10 +71,6 @@ int nearestTowards(double v, double c) {
   return v >= c ? static_cast<int>(std::ceil(v - 0.5)) : static_cast<int>(std::floor(v + 0.5));
 }
 
-}  // namespace
-
-namespace {
-
 using Outline = std::vector<std::pair<int, int>>;
 
 // The pixels of a one-pixel outline circle, each once. Scanning columns alone leaves gaps where
@@ -190,23 +186,6 @@ void Canvas::blendMask(const std::uint8_t* mask, int maskW, int maskH, int x, in
       const unsigned b = ((q & 0xFF) * inv + pb * a + 127) / 255;
       d[i] = (r << 16) | (g << 8) | b;
     }
-  }
-}
-
-void Canvas::scaleFrom(const Canvas& src, int factor, Rect srcRect) {
-  if (factor <= 0) return;
-  srcRect = srcRect.intersect(src.bounds());
-  const int outW = std::min(width_, srcRect.w * factor);
-  const int outH = std::min(height_, srcRect.h * factor);
-  for (int y = 0; y < outH; ++y) {
-    Pixel* d = row(y);
-    if (y % factor != 0) {
-      // Rows that repeat the one above are plain copies.
-      std::memcpy(d, row(y - 1), static_cast<std::size_t>(outW) * sizeof(Pixel));
-      continue;
-    }
-    const Pixel* s = src.row(srcRect.y + y / factor) + srcRect.x;
-    for (int x = 0; x < outW; ++x) d[x] = s[x / factor];
   }
 }
 

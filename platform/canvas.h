@@ -41,8 +41,6 @@ class Canvas {
   void frame(Rect r, int lineWidth, Pixel p, Rect clip);
   // Blends colour p through an 8-bit coverage mask (width × height) at (x, y), clipped.
   void blendMask(const std::uint8_t* mask, int maskW, int maskH, int x, int y, Pixel p, Rect clip);
-  // Nearest-neighbour enlargement of src by a whole factor into this canvas at (0, 0).
-  void scaleFrom(const Canvas& src, int factor, Rect srcRect);
 
   bool operator==(const Canvas& o) const = default;
 

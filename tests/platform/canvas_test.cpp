@@ -201,17 +201,5 @@ TEST(BlendMask, MixesByCoverageAndClips) {
   EXPECT_EQ(c.at(2, 1), makePixel(0, 0, 200));  // below the clip
 }
 
-TEST(ScaleFrom, RepeatsEachPixelFactorTimes) {
-  Canvas src(4, 3, 0);
-  src.set(1, 1, kRed);
-  src.set(2, 1, kBlue);
-  Canvas out(7, 7, kGrey);
-  out.scaleFrom(src, 3, {1, 1, 2, 2});
-  EXPECT_EQ(inkBox(out, {0, 0, 3, 3}, kRed), Rect{});
-  EXPECT_EQ(out.at(3, 2), kBlue);
-  EXPECT_EQ(out.at(2, 3), 0u);     // the source row below
-  EXPECT_EQ(out.at(6, 0), kGrey);  // beyond the scaled area
-}
-
 }  // namespace
 }  // namespace platform
