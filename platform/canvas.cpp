@@ -32,8 +32,9 @@ void Canvas::blit(const Canvas& src, int x, int y, Rect clip) {
 }
 
 // Built for AVX2 as well as the baseline: a tick ORs a thousand small pictures, and wider
-// registers take a body segment's 20-pixel row in three steps instead of five.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// registers take a body segment's 20-pixel row in three steps instead of five. The choice is made
+// at load time through an ELF ifunc, which Windows executables do not have.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(_WIN32)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void Canvas::blitOr(const Canvas& src, int x, int y) {

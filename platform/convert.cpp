@@ -1,9 +1,6 @@
 // @file Number conversions of the run time: rounding, the regional decimal separator, number text.
 #include "platform/convert.h"
 
-#include <langinfo.h>
-#include <locale.h>
-
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -59,18 +56,6 @@ double Int(double v) { return std::floor(v); }
 
 std::optional<std::int16_t> toInt16(double v) { return roundToInt<std::int16_t>(v); }
 std::optional<std::int32_t> toInt32(double v) { return roundToInt<std::int32_t>(v); }
-
-char localeDecimalSeparator(const char* localeName) {
-  // A locale object of our own, so the process's global locale is never touched.
-  locale_t locale = newlocale(LC_NUMERIC_MASK, localeName, static_cast<locale_t>(0));
-  if (locale == static_cast<locale_t>(0)) return '.';
-  const char* radix = nl_langinfo_l(RADIXCHAR, locale);
-  // A separator of several bytes (some locales use a non-ASCII one) cannot be a char.
-  const char separator =
-      (radix != nullptr && radix[0] != '\0' && radix[1] == '\0') ? radix[0] : '.';
-  freelocale(locale);
-  return separator;
-}
 
 char decimalSeparator() {
   const char override = separatorOverride.load(std::memory_order_relaxed);

@@ -14,12 +14,13 @@ double Int(double v);
 std::optional<std::int16_t> toInt16(double v);
 std::optional<std::int32_t> toInt32(double v);
 
-// The decimal separator of the user's regional settings (LC_NUMERIC of the environment).
+// The decimal separator of the user's regional settings (LC_NUMERIC of the environment; on
+// Windows the Region settings).
 char decimalSeparator();
 // Overrides the decimal separator (tests); '\0' goes back to the environment's.
 void setDecimalSeparator(char separator);
-// The decimal separator of a named locale ("" for the environment's); '.' when the locale
-// cannot be made or its separator is not a single byte.
+// The decimal separator of a named locale ("" for the user's; Windows also reads "cs_CZ.UTF-8"
+// as "cs-CZ"); '.' when the locale cannot be made or its separator is not a single byte.
 char localeDecimalSeparator(const char* localeName);
 
 // General number format: up to 15 significant digits, no trailing zeros, no thousands

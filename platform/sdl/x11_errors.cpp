@@ -1,14 +1,12 @@
 // @file Drops BadWindow errors of sends to a window that has just closed (see x11_errors.h).
+// Built only where X11 is (VOLTARIS_WITH_X11).
 #include "platform/sdl/x11_errors.h"
 
-#if defined(VOLTARIS_WITH_X11)
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
-#endif
 
 namespace platform::x11 {
 
-#if defined(VOLTARIS_WITH_X11)
 namespace {
 
 XErrorHandler previousHandler = nullptr;
@@ -23,8 +21,5 @@ int dropLateWakeup(Display* display, XErrorEvent* error) {
 void dropLateWakeupErrors() {
   if (!previousHandler) previousHandler = XSetErrorHandler(dropLateWakeup);
 }
-#else
-void dropLateWakeupErrors() {}
-#endif
 
 }  // namespace platform::x11

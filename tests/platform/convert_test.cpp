@@ -69,6 +69,19 @@ TEST(ConvertSeparator, ComesFromTheLocaleUnlessOverridden) {
   EXPECT_EQ(decimalSeparator(), localeDecimalSeparator(""));
 }
 
+#if defined(_WIN32)
+TEST(ConvertSeparator, WindowsRegionalLocales) {
+  // Windows knows every locale; names come in its own spelling or Linux's.
+  const struct {
+    const char* name;
+    char separator;
+  } cases[] = {
+      {"cs-CZ", ','}, {"cs_CZ.UTF-8", ','}, {"de_DE", ','}, {"fr-FR", ','},
+      {"en-US", '.'}, {"en_GB.UTF-8", '.'}, {"ja-JP", '.'},
+  };
+  for (const auto& c : cases) EXPECT_EQ(localeDecimalSeparator(c.name), c.separator) << c.name;
+}
+#else
 TEST(ConvertSeparator, CommaOfARegionalLocale) {
   // Regional locales are not installed everywhere; where one is, its comma must come through.
   for (const char* name : {"cs_CZ.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"}) {
@@ -80,6 +93,7 @@ TEST(ConvertSeparator, CommaOfARegionalLocale) {
   }
   GTEST_SKIP() << "no locale with a decimal comma is installed";
 }
+#endif
 
 // Every text case is written with '.' for the regional separator and '~' for the other one, and
 // runs under both.
