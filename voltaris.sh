@@ -3,6 +3,8 @@
 #   ./voltaris.sh          build and play
 #   ./voltaris.sh test     build and run every test (unit, headless, real window under Xvfb),
 #                          then the same under the sanitizers with a soak, memcheck and fuzzing
+#   ./voltaris.sh windows  build for Windows (out/windows/: a portable zip and an installer) and
+#                          run the Windows tests under wine (scripts/windows)
 set -euo pipefail
 cd "$(dirname "$0")"
 mode=${1:-play}
@@ -12,8 +14,13 @@ build_packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libpng-dev
 test_packages=(xvfb xdotool openbox x11-apps imagemagick valgrind python3 desktop-file-utils)
 # The fuzz targets need clang and its libFuzzer run time.
 fuzz_packages=(clang libclang-rt-14-dev)
+# Windows: the cross compilers, Debian's sources of the libraries (dpkg-dev unpacks them), wine
+# to run the tests, NSIS for the installer.
+windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev
+                  zlib1g-dev libfreetype-dev wine wine64 nsis xvfb xdotool openbox x11-apps python3)
 packages=("${build_packages[@]}")
 [ "$mode" = test ] && packages+=("${test_packages[@]}" "${fuzz_packages[@]}")
+[ "$mode" = windows ] && packages+=("${windows_packages[@]}")
 
 missing=()
 for p in "${packages[@]}"; do
@@ -25,6 +32,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -eq 0 ] || as_root=(sudo)
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+if [ "$mode" = windows ]; then
+  exec scripts/windows
 fi
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -43,5 +54,5 @@ case "$mode" in
     scripts/memcheck build
     scripts/fuzz 25
     ;;
-  *) echo "usage: $0 [test]" >&2; exit 2 ;;
+  *) echo "usage: $0 [test|windows]" >&2; exit 2 ;;
 esac
