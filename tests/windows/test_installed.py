@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 # @file The Windows installer and the installed game under wine, on a private X server.
 """The installer is run silently in a wine prefix made for this run alone; the installed game is
-started under Xvfb + openbox + wine and played by keys as on Linux (tests/e2e); then the
-uninstaller must leave nothing of it. Everything started here ends with the test, wineserver
+started under Xvfb + openbox + wine and played by keys as on Linux (tests/e2e), and shown on
+a screen twice the design size; then the uninstaller must leave nothing of it. Everything started here ends with the test, wineserver
 included, and the prefix is deleted.
 
 Needs VOLTARIS_INSTALLER (the installer built by the windows-installer target).
@@ -103,6 +103,7 @@ class InstalledGameTest(unittest.TestCase):
         self.assertTrue(self.registered(), "no uninstaller registered with Windows")
 
         self.play(r"C:\Program Files\Voltaris\voltaris.exe")
+        self.enlarged_on_a_big_screen(r"C:\Program Files\Voltaris\voltaris.exe")
 
         self.wine("wine", self.in_prefix(INSTALL_DIR + ("uninstall.exe",)), "/S")
         # The uninstaller works from a copy of itself in the temporary folder: wait for it.
@@ -139,6 +140,22 @@ class InstalledGameTest(unittest.TestCase):
         ui.wait_menu(game, "Escape returns to the menu")
         game.key("Escape")
         self.assertEqual(game.wait_exit(timeout=START_S), 0, game.stderr())
+
+    def enlarged_on_a_big_screen(self, exe):
+        """On a screen twice the design size the whole menu shows doubled, as on Linux."""
+        # Wine's desktop keeps the screen it started on: a new X server needs a new wineserver.
+        self.wine("wineserver", "-k", check=False)
+        self.wine("wineserver", "-w")
+        with h.Display(1600, 1200) as big:
+            game = WineGame(big, exe, self.wine_env)
+            try:
+                self.assertEqual(game.geo.scale, 2)
+                game.wait(lambda s: ui.menu_plain(game, s), "the menu shows doubled",
+                          timeout=START_S)
+                game.key("Escape")
+                self.assertEqual(game.wait_exit(timeout=START_S), 0, game.stderr())
+            finally:
+                game.stop()
 
     def assert_framed(self, game, shot):
         """The 800 x 600 picture area centred on black, in its one-pixel frame."""
