@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 #include <locale.h>
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 #include <cmath>
 #include <iomanip>
@@ -80,6 +83,17 @@ TEST(ConvertSeparator, WindowsRegionalLocales) {
       {"en-US", '.'}, {"en_GB.UTF-8", '.'}, {"ja-JP", '.'},
   };
   for (const auto& c : cases) EXPECT_EQ(localeDecimalSeparator(c.name), c.separator) << c.name;
+}
+
+TEST(ConvertSeparator, WindowsUserRegionByDefault) {
+  // "" is the user's Region setting, whatever locale that is: ctest runs this once more with
+  // wine's user locale set to Czech (decimal comma).
+  wchar_t wide[LOCALE_NAME_MAX_LENGTH] = {};
+  ASSERT_GT(GetUserDefaultLocaleName(wide, LOCALE_NAME_MAX_LENGTH), 0);
+  std::string name;
+  for (const wchar_t* p = wide; *p != L'\0'; ++p) name += static_cast<char>(*p);
+  EXPECT_EQ(localeDecimalSeparator(""), localeDecimalSeparator(name.c_str())) << name;
+  EXPECT_EQ(decimalSeparator(), localeDecimalSeparator(name.c_str())) << name;
 }
 #else
 TEST(ConvertSeparator, CommaOfARegionalLocale) {
