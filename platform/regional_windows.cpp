@@ -34,8 +34,7 @@ char localeDecimalSeparator(const char* localeName) {
   wchar_t radix[8] = {};
   if (GetLocaleInfoEx(which, LOCALE_SDECIMAL, radix, 8) == 0) return '.';
   // A separator that is not one ASCII character cannot be a char (as on Linux).
-  return (radix[0] > 0 && radix[0] < 0x80 && radix[1] == L'\0') ? static_cast<char>(radix[0])
-                                                                 : '.';
+  return (radix[0] > 0 && radix[0] < 0x80 && radix[1] == L'\0') ? static_cast<char>(radix[0]) : '.';
 }
 
 }  // namespace platform
