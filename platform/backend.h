@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "platform/canvas.h"
@@ -23,6 +24,14 @@ class Backend {
   virtual bool waitEvent(Event& out, std::int64_t timeoutMs) = 0;
   // Shows frame (screen-sized); only the dirty rectangle changed since the last call.
   virtual void present(const Canvas& frame, Rect dirty) = 0;
+  // The same for several changed rectangles at once.
+  virtual void present(const Canvas& frame, std::span<const Rect> dirty) {
+    for (const Rect& r : dirty) present(frame, r);
+  }
+  // A screen-sized canvas over the window's own pixels, for composing the screen in place with
+  // no copy of its own; nullptr where there is none. Asked before every present: the window may
+  // have made a new one (nothing on it yet).
+  virtual Canvas* screenCanvas() { return nullptr; }
   // A short alert tone, asynchronous; silent when there is no audio.
   virtual void beep() = 0;
   // Seed for Randomize.

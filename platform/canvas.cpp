@@ -13,9 +13,29 @@ namespace platform {
 Canvas::Canvas(int width, int height, Pixel fill)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
+      stride_(width_),
       pixels_(static_cast<std::size_t>(width_) * height_, fill) {}
 
-void Canvas::fill(Pixel p) { std::fill(pixels_.begin(), pixels_.end(), p); }
+Canvas Canvas::view(Pixel* pixels, int width, int height, int stridePixels) {
+  Canvas c;
+  if (!pixels || width <= 0 || height <= 0 || stridePixels < width) return c;
+  c.width_ = width;
+  c.height_ = height;
+  c.stride_ = stridePixels;
+  c.external_ = pixels;
+  return c;
+}
+
+bool Canvas::operator==(const Canvas& o) const {
+  if (width_ != o.width_ || height_ != o.height_) return false;
+  const std::size_t bytes = static_cast<std::size_t>(width_) * sizeof(Pixel);
+  for (int y = 0; y < height_; ++y) {
+    if (bytes != 0 && std::memcmp(row(y), o.row(y), bytes) != 0) return false;
+  }
+  return true;
+}
+
+void Canvas::fill(Pixel p) { fillRect(bounds(), p); }
 
 void Canvas::fillRect(Rect r, Pixel p) {
   r = r.intersect(bounds());
@@ -37,8 +57,8 @@ void Canvas::blit(const Canvas& src, int x, int y, Rect clip) {
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(_WIN32)
 __attribute__((target_clones("avx2", "default")))
 #endif
-void Canvas::blitOr(const Canvas& src, int x, int y) {
-  const Rect target = Rect{x, y, src.width(), src.height()}.intersect(bounds());
+void Canvas::blitOr(const Canvas& src, int x, int y, Rect clip) {
+  const Rect target = Rect{x, y, src.width(), src.height()}.intersect(clip).intersect(bounds());
   if (target.empty()) return;
   if (&src == this) {
     // Onto itself the rows may overlap: keep the plain pixel-by-pixel order.
@@ -52,8 +72,8 @@ void Canvas::blitOr(const Canvas& src, int x, int y) {
   // The game ORs a thousand small pictures a tick: stepping row pointers held in locals spares
   // reloading the canvas's size and data after every store, and two distinct canvases never
   // overlap, which lets the compiler vectorise each row without an overlap check.
-  const std::size_t dstStride = static_cast<std::size_t>(width_);
-  const std::size_t srcStride = static_cast<std::size_t>(src.width_);
+  const std::size_t dstStride = static_cast<std::size_t>(stride_);
+  const std::size_t srcStride = static_cast<std::size_t>(src.stride_);
   Pixel* d = row(target.y) + target.x;
   const Pixel* s = src.row(target.y - y) + (target.x - x);
   for (int r = 0; r < target.h; ++r, d += dstStride, s += srcStride) {
@@ -128,7 +148,9 @@ struct OutlineKeyHash {
   }
 };
 
-const Outline& cachedOutline(double cx, double cy, double radius) {
+}  // namespace
+
+const Outline& Canvas::circlePixels(double cx, double cy, double radius) {
   thread_local std::unordered_map<OutlineKey, Outline, OutlineKeyHash> cache;
   const OutlineKey key{cx, cy, radius};
   if (auto it = cache.find(key); it != cache.end()) return it->second;
@@ -136,14 +158,14 @@ const Outline& cachedOutline(double cx, double cy, double radius) {
   return cache.emplace(key, outlinePixels(cx, cy, radius)).first->second;
 }
 
-}  // namespace
+bool Canvas::circleDrawable(double cx, double cy, double radius) const {
+  return radius >= 0 && std::isfinite(cx) && std::isfinite(cy) && std::isfinite(radius) &&
+         width_ != 0 && height_ != 0;
+}
 
 void Canvas::circle(double cx, double cy, double radius, Pixel p) {
-  if (!(radius >= 0) || !std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(radius) ||
-      width_ == 0 || height_ == 0) {
-    return;
-  }
-  for (const auto& [x, y] : cachedOutline(cx, cy, radius)) set(x, y, p);
+  if (!circleDrawable(cx, cy, radius)) return;
+  for (const auto& [x, y] : circlePixels(cx, cy, radius)) set(x, y, p);
 }
 
 void Canvas::frame(Rect r, int lineWidth, Pixel p, Rect clip) {

@@ -4,23 +4,30 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/units.h"
 
 namespace platform {
 
-// A rectangle of 0x00RRGGBB pixels, rows top to bottom, no padding.
+// A rectangle of 0x00RRGGBB pixels, rows top to bottom: its own (no padding), or a view of
+// pixels that belong to someone else (a window surface, rows stride pixels apart).
 class Canvas {
  public:
   Canvas() = default;
   Canvas(int width, int height, Pixel fill = 0);
+  // A view: draws straight into pixels it does not own; pixels() stays empty.
+  static Canvas view(Pixel* pixels, int width, int height, int stridePixels);
 
   int width() const { return width_; }
   int height() const { return height_; }
+  bool isView() const { return external_ != nullptr; }
   Rect bounds() const { return {0, 0, width_, height_}; }
-  Pixel* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
-  const Pixel* row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+  Pixel* row(int y) { return base() + static_cast<std::size_t>(y) * stride_; }
+  const Pixel* row(int y) const {
+    return const_cast<Canvas*>(this)->base() + static_cast<std::size_t>(y) * stride_;
+  }
   Pixel at(int x, int y) const { return row(y)[x]; }
   void set(int x, int y, Pixel p) {
     if (x >= 0 && y >= 0 && x < width_ && y < height_) row(y)[x] = p;
@@ -33,21 +40,39 @@ class Canvas {
   // Opaque copy of src with its top-left at (x, y), clipped to clip (and to this canvas).
   void blit(const Canvas& src, int x, int y, Rect clip);
   void blit(const Canvas& src, int x, int y) { blit(src, x, y, bounds()); }
-  // SRCPAINT: every channel of the destination ORed with the source, whole picture at its size.
-  void blitOr(const Canvas& src, int x, int y);
+  // SRCPAINT: every channel of the destination ORed with the source, whole picture at its size
+  // (only the part inside clip).
+  void blitOr(const Canvas& src, int x, int y, Rect clip);
+  void blitOr(const Canvas& src, int x, int y) { blitOr(src, x, y, bounds()); }
   // One-pixel outline circle, centre and radius in pixels (fractional allowed), 8-connected.
   void circle(double cx, double cy, double radius, Pixel p);
+  // The same circle, only the pixels for which keep(x, y) is true.
+  template <typename Keep>
+  void circleWhere(double cx, double cy, double radius, Pixel p, Keep keep) {
+    if (!circleDrawable(cx, cy, radius)) return;
+    for (const auto& [x, y] : circlePixels(cx, cy, radius)) {
+      if (x >= 0 && y >= 0 && x < width_ && y < height_ && keep(x, y)) row(y)[x] = p;
+    }
+  }
+  bool circleDrawable(double cx, double cy, double radius) const;
+  // The pixels of that outline, each once (kept for circles drawn again and again).
+  static const std::vector<std::pair<int, int>>& circlePixels(double cx, double cy, double radius);
   // Outline of rectangle r with a line of lineWidth pixels centred on its edge.
   void frame(Rect r, int lineWidth, Pixel p, Rect clip);
   // Blends colour p through an 8-bit coverage mask (width × height) at (x, y), clipped.
   void blendMask(const std::uint8_t* mask, int maskW, int maskH, int x, int y, Pixel p, Rect clip);
 
-  bool operator==(const Canvas& o) const = default;
+  // Same size and pixels (a view compares by its pixels too).
+  bool operator==(const Canvas& o) const;
 
  private:
+  Pixel* base() { return external_ ? external_ : pixels_.data(); }
+
   int width_ = 0;
   int height_ = 0;
+  int stride_ = 0;  // pixels from one row to the next
   std::vector<Pixel> pixels_;
+  Pixel* external_ = nullptr;
 };
 
 // A picture built into the program: a PNG in memory, decoded once on first use.

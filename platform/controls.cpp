@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 #include "platform/convert.h"
@@ -154,32 +155,68 @@ void Shape::paint(Canvas& frame, int originX, int originY, Rect clip) const {
 
 // --- PictureBox ---------------------------------------------------------------
 
+namespace {
+
+// Settling compares the drawing on a grid of tiles this many pixels square.
+constexpr int kTile = 16;
+// A box drawn on for ever without a Cls stops remembering its drawing past this many operations.
+constexpr std::size_t kMaxRecordedOps = 1 << 16;
+
+}  // namespace
+
 PictureBox::PictureBox(Form& form, PictureBox* container, const ControlDesign& design)
     : Control(form, container, design),
       ForeColor(design.foreColor),
       BackColor(design.backColor),
       FontTransparent(design.fontTransparent),
       Font(design.font),
-      background_(design.picture) {
-  resizeSurface();
+      background_(design.picture) {}
+
+PictureBox::~PictureBox() { form().runtime().forgetBox(this); }
+
+void PictureBox::paintBackground(Canvas& canvas, Rect area) const {
+  // The game clears its field every tick; where the picture covers the box, one copy is enough.
+  area = area.intersect(canvas.bounds());
+  const Canvas* picture = background_ ? &pixelsOf(*background_) : nullptr;
+  if (!picture || picture->bounds().intersect(area) != area) {
+    canvas.fillRect(area, toPixel(BackColor));
+  }
+  if (picture) canvas.blit(*picture, 0, 0, area);
 }
 
-void PictureBox::paintBackground(Canvas& canvas) const {
-  // The game clears its field every tick; where the picture covers the box, one copy is enough.
-  const Canvas* picture = background_ ? &pixelsOf(*background_) : nullptr;
-  if (!picture || picture->width() < canvas.width() || picture->height() < canvas.height()) {
-    canvas.fill(toPixel(BackColor));
-  }
-  if (picture) canvas.blit(*picture, 0, 0);
+void PictureBox::paintBackground(Canvas& canvas) const { paintBackground(canvas, canvas.bounds()); }
+
+void PictureBox::ensureSurface() {
+  if (hasSurface_) return;
+  const Rect r = pixelRect();
+  surface_ = Canvas(std::max(0, r.w), std::max(0, r.h));
+  paintBackground(surface_);
+  hasSurface_ = true;
+}
+
+const Canvas& PictureBox::surface() const {
+  auto* self = const_cast<PictureBox*>(this);
+  self->ensureSurface();
+  self->settle();
+  return surface_;
 }
 
 void PictureBox::resizeSurface() {
+  if (!hasSurface_) return;  // still the bare background, at whatever size
+  settle();
+  stopRecording();
   // What was drawn stays, over the background of the new size.
   const Rect r = pixelRect();
   Canvas fresh(std::max(0, r.w), std::max(0, r.h));
   paintBackground(fresh);
   fresh.blit(surface_, 0, 0);
   surface_ = std::move(fresh);
+}
+
+void PictureBox::stopRecording() {
+  recording_ = false;
+  ops_.clear();
+  previous_.clear();
 }
 
 void PictureBox::move(double left, double top, double width, double height) {
@@ -195,55 +232,228 @@ void PictureBox::markDrawn(Rect pixels) {
   pixels = pixels.intersect(surface_.bounds());
   if (pixels.empty()) return;
   const std::uint64_t generation = form().runtime().composeGeneration();
-  if (generation == reportedGeneration_ && reported_.intersect(pixels) == pixels) return;
-  reported_ = generation == reportedGeneration_ ? reported_.unite(pixels) : pixels;
-  reportedGeneration_ = generation;
+  if (generation != reportedGeneration_) {
+    reported_.clear();
+    reportedGeneration_ = generation;
+  }
+  for (const Rect& r : reported_) {
+    if (r.unite(pixels) == r) return;
+  }
+  if (reported_.size() < 8) reported_.push_back(pixels);
   const Rect origin = formPixelRect();
   form().invalidate(offset(pixels, origin.x, origin.y));
 }
 
 void PictureBox::Cls() {
-  paintBackground(surface_);
   CurrentX = 0;
   CurrentY = 0;
+  if (deferred_) {
+    ops_.clear();  // never drawn: the surface still shows the drawing before
+    return;
+  }
+  if (hasSurface_ && recording_) {
+    previous_ = std::move(ops_);
+    ops_.clear();
+    deferred_ = true;
+    form().runtime().settleBeforeComposing(this);
+    return;
+  }
+  ensureSurface();
+  paintBackground(surface_);
   markDrawn(surface_.bounds());
+  ops_.clear();
+  previous_.clear();
+  recording_ = true;
+}
+
+void PictureBox::draw(DrawOp op) {
+  if (deferred_) {
+    ops_.push_back(std::move(op));
+    return;
+  }
+  ensureSurface();
+  drawOp(op, surface_.bounds(), nullptr, 0);
+  markDrawn(op.rect);
+  if (!recording_) return;
+  if (ops_.size() >= kMaxRecordedOps) {
+    stopRecording();
+    return;
+  }
+  ops_.push_back(std::move(op));
+}
+
+void PictureBox::drawOp(const DrawOp& op, Rect clip, const std::vector<std::uint8_t>* tiles,
+                        int tilesWide) {
+  switch (op.kind) {
+    case DrawOp::Kind::Picture:
+      surface_.blitOr(pixelsOf(*op.picture), op.rect.x, op.rect.y, clip);
+      break;
+    case DrawOp::Kind::Circle:
+      surface_.circleWhere(op.cx, op.cy, op.radius, op.color, [&](int x, int y) {
+        return clip.contains(x, y) &&
+               (!tiles || (*tiles)[std::size_t(y / kTile) * tilesWide + x / kTile] != 0);
+      });
+      break;
+    case DrawOp::Kind::Text:
+      drawText(surface_, op.font, op.text, op.rect.x, op.rect.y, op.color, clip);
+      break;
+    case DrawOp::Kind::Fill:
+      surface_.fillRect(op.rect.intersect(clip), op.color);
+      break;
+  }
+}
+
+void PictureBox::settle() {
+  if (!deferred_) return;
+  deferred_ = false;
+  const Rect bounds = surface_.bounds();
+  const int wide = (bounds.w + kTile - 1) / kTile;
+  const int high = (bounds.h + kTile - 1) / kTile;
+  std::vector<std::uint8_t> damaged(std::size_t(wide) * high, 0);
+  auto markRect = [&](Rect r) {
+    r = r.intersect(bounds);
+    if (r.empty()) return;
+    for (int ty = r.y / kTile; ty <= (r.y + r.h - 1) / kTile; ++ty) {
+      for (int tx = r.x / kTile; tx <= (r.x + r.w - 1) / kTile; ++tx) {
+        damaged[std::size_t(ty) * wide + tx] = 1;
+      }
+    }
+  };
+  auto markOp = [&](const DrawOp& op) {
+    if (op.kind != DrawOp::Kind::Circle) {
+      markRect(op.rect);
+    } else if (surface_.circleDrawable(op.cx, op.cy, op.radius)) {
+      // A ring touches a thin line of tiles, not its whole square.
+      for (const auto& [x, y] : Canvas::circlePixels(op.cx, op.cy, op.radius)) {
+        if (bounds.contains(x, y)) damaged[std::size_t(y / kTile) * wide + x / kTile] = 1;
+      }
+    }
+  };
+
+  // Pictures ORed at the same place in both drawings cancel out, whatever their order; every
+  // other one, and everything that is not a picture, is redrawn where it lies.
+  struct Placed {
+    const Picture* picture;
+    int x, y;
+    std::size_t index;
+    auto operator<=>(const Placed&) const = default;
+  };
+  auto placed = [](const std::vector<DrawOp>& ops, std::vector<Placed>& out) {
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+      if (ops[i].kind == DrawOp::Kind::Picture) {
+        out.push_back({ops[i].picture, ops[i].rect.x, ops[i].rect.y, i});
+      }
+    }
+    std::sort(out.begin(), out.end());
+  };
+  std::vector<Placed> before, after;
+  placed(previous_, before);
+  placed(ops_, after);
+  auto same = [](const Placed& a, const Placed& b) {
+    return a.picture == b.picture && a.x == b.x && a.y == b.y;
+  };
+  auto less = [](const Placed& a, const Placed& b) {
+    return std::tie(a.picture, a.x, a.y) < std::tie(b.picture, b.x, b.y);
+  };
+  std::size_t i = 0, j = 0;
+  while (i < before.size() || j < after.size()) {
+    if (i < before.size() && j < after.size() && same(before[i], after[j])) {
+      ++i;
+      ++j;
+    } else if (j == after.size() || (i < before.size() && less(before[i], after[j]))) {
+      markRect(previous_[before[i++].index].rect);
+    } else {
+      markRect(ops_[after[j++].index].rect);
+    }
+  }
+  for (const DrawOp& op : previous_) {
+    if (op.kind != DrawOp::Kind::Picture) markOp(op);
+  }
+  for (const DrawOp& op : ops_) {
+    if (op.kind != DrawOp::Kind::Picture) markOp(op);
+  }
+  previous_.clear();
+
+  // Runs of damaged tiles along each row of tiles, redrawn from the background up.
+  std::vector<Rect> runs;
+  std::vector<std::size_t> rowStart(std::size_t(high) + 1, 0);
+  for (int ty = 0; ty < high; ++ty) {
+    rowStart[std::size_t(ty)] = runs.size();
+    for (int tx = 0; tx < wide;) {
+      if (!damaged[std::size_t(ty) * wide + tx]) {
+        ++tx;
+        continue;
+      }
+      const int first = tx;
+      while (tx < wide && damaged[std::size_t(ty) * wide + tx]) ++tx;
+      runs.push_back(
+          Rect{first * kTile, ty * kTile, (tx - first) * kTile, kTile}.intersect(bounds));
+    }
+  }
+  rowStart[std::size_t(high)] = runs.size();
+  for (const Rect& run : runs) paintBackground(surface_, run);
+  for (const DrawOp& op : ops_) {
+    if (op.kind == DrawOp::Kind::Circle) {
+      drawOp(op, bounds, &damaged, wide);
+      continue;
+    }
+    const Rect r = op.rect.intersect(bounds);
+    if (r.empty()) continue;
+    for (int ty = r.y / kTile; ty <= (r.y + r.h - 1) / kTile; ++ty) {
+      for (std::size_t k = rowStart[std::size_t(ty)]; k < rowStart[std::size_t(ty) + 1]; ++k) {
+        const Rect c = runs[k].intersect(r);
+        if (!c.empty()) drawOp(op, c, nullptr, 0);
+      }
+    }
+  }
+  for (const Rect& run : runs) markDrawn(run);
 }
 
 void PictureBox::PaintPicture(const Picture& picture, double x, double y, unsigned rasterOp) {
-  const Canvas& src = pixelsOf(picture);
-  const int px = twipsToPixels(x);
-  const int py = twipsToPixels(y);
   if (rasterOp != kSrcPaint) {
     throw std::invalid_argument("PaintPicture: unsupported raster operation");
   }
-  surface_.blitOr(src, px, py);
-  markDrawn({px, py, src.width(), src.height()});
+  const Canvas& src = pixelsOf(picture);
+  DrawOp op;
+  op.kind = DrawOp::Kind::Picture;
+  op.picture = &picture;
+  op.rect = {twipsToPixels(x), twipsToPixels(y), src.width(), src.height()};
+  draw(std::move(op));
 }
 
 void PictureBox::Circle(double x, double y, double radius, ColorRef color) {
   // Twips go to pixels unrounded: the outline picks its own nearest pixels, and a half-pixel
   // radius (907.5 twips is 60.5 pixels) must reach the circle as it is.
-  const double cx = x / kTwipsPerPixel;
-  const double cy = y / kTwipsPerPixel;
-  const double r = radius / kTwipsPerPixel;
-  surface_.circle(cx, cy, r, toPixel(color));
-  const int reach = static_cast<int>(r) + 2;
-  markDrawn(
-      {static_cast<int>(cx) - reach, static_cast<int>(cy) - reach, 2 * reach + 1, 2 * reach + 1});
+  DrawOp op;
+  op.kind = DrawOp::Kind::Circle;
+  op.cx = x / kTwipsPerPixel;
+  op.cy = y / kTwipsPerPixel;
+  op.radius = radius / kTwipsPerPixel;
+  op.color = toPixel(color);
+  const int reach = static_cast<int>(op.radius) + 2;
+  op.rect = {static_cast<int>(op.cx) - reach, static_cast<int>(op.cy) - reach, 2 * reach + 1,
+             2 * reach + 1};
+  draw(std::move(op));
 }
 
 void PictureBox::Print(std::string_view text) {
   const int x = twipsToPixels(CurrentX);
   const int y = twipsToPixels(CurrentY);
   const int lh = lineHeight(Font);
-  Rect touched;
   if (!FontTransparent) {
-    touched = {x, y, textWidth(Font, text), lh};
-    surface_.fillRect(touched, toPixel(BackColor));
+    DrawOp fill;
+    fill.kind = DrawOp::Kind::Fill;
+    fill.rect = {x, y, textWidth(Font, text), lh};
+    fill.color = toPixel(BackColor);
+    draw(std::move(fill));
   }
-  touched =
-      touched.unite(drawText(surface_, Font, text, x, y, toPixel(ForeColor), surface_.bounds()));
-  markDrawn(touched);
+  DrawOp op;
+  op.kind = DrawOp::Kind::Text;
+  op.rect = textBounds(Font, text, x, y);
+  op.color = toPixel(ForeColor);
+  op.font = Font;
+  op.text = std::string(text);
+  if (!op.rect.empty()) draw(std::move(op));
   CurrentX = 0;
   CurrentY += pixelsToTwips(lh);
 }
@@ -260,7 +470,16 @@ void PictureBox::paint(Canvas& frame, int originX, int originY, Rect clip) const
   const Rect r = offset(pixelRect(), originX, originY);
   const Rect area = r.intersect(clip);
   if (area.empty()) return;
-  frame.blit(surface_, r.x, r.y, area);
+  if (hasSurface_) {
+    frame.blit(surface(), r.x, r.y, area);
+  } else {
+    // Never drawn on: the background straight from its picture, with no surface of its own.
+    const Canvas* picture = background_ ? &pixelsOf(*background_) : nullptr;
+    if (!picture || Rect{r.x, r.y, picture->width(), picture->height()}.intersect(area) != area) {
+      frame.fillRect(area, toPixel(BackColor));
+    }
+    if (picture) frame.blit(*picture, r.x, r.y, area);
+  }
   for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
     if ((*it)->visible()) (*it)->paint(frame, r.x, r.y, area);
   }

@@ -144,9 +144,16 @@ inline constexpr unsigned kSrcPaint = 0x00EE0086u;
 
 // A picture box: a drawing surface over a background picture, holding child controls.
 // Drawing coordinates are twips (single precision, may be fractional).
+//
+// What is drawn after a Cls is remembered. The next Cls does not repaint at once: the drawing
+// that follows is collected, and settle() (before the screen is composed, or when the surface
+// is read) redraws only where it differs from the last, with the same pixels a full redraw
+// gives. Pictures are ORed, so the order of those that did not move does not matter; circles,
+// texts and fills depend on what lies under them and are always redrawn.
 class PictureBox : public Control {
  public:
   PictureBox(Form& form, PictureBox* container, const ControlDesign& design);
+  ~PictureBox() override;
 
   // Children, front first.
   const std::vector<std::unique_ptr<Control>>& children() const { return children_; }
@@ -170,7 +177,9 @@ class PictureBox : public Control {
   bool FontTransparent;
   FontSpec Font;
 
-  const Canvas& surface() const { return surface_; }
+  const Canvas& surface() const;
+  // Redraws what changed since the drawing before the last Cls and reports it for repainting.
+  void settle();
   using Control::move;
   // A new size gives a new surface: the drawing is kept at its top-left, the rest is background.
   void move(double left, double top, double width, double height) override;
@@ -180,17 +189,39 @@ class PictureBox : public Control {
   KeyHandler onKeyUp;
 
  private:
+  struct DrawOp {
+    enum class Kind : std::uint8_t { Picture, Circle, Text, Fill };
+    Kind kind = Kind::Picture;
+    Rect rect;  // the pixels it may touch
+    const Picture* picture = nullptr;
+    double cx = 0, cy = 0, radius = 0;
+    Pixel color = 0;
+    FontSpec font;
+    std::string text;
+  };
+  // Draws op now, or only collects it while a Cls waits to be settled; remembered either way.
+  void draw(DrawOp op);
+  // Draws op inside clip; a circle only on damaged tiles when tiles are given.
+  void drawOp(const DrawOp& op, Rect clip, const std::vector<std::uint8_t>* tiles, int tilesWide);
   void resizeSurface();
+  void ensureSurface();  // a box that was never drawn on shows its background without a copy
   void paintBackground(Canvas& canvas) const;  // back colour where needed, then the picture
+  void paintBackground(Canvas& canvas, Rect area) const;
   void markDrawn(Rect pixels);
+  void stopRecording();  // the surface changed outside the drawing operations
 
-  // The surface area already reported as changed since the run time last composed the screen:
+  // The surface areas already reported as changed since the run time last composed the screen:
   // a tick paints a thousand pictures inside the cleared field, and each need not report again.
-  Rect reported_;
+  std::vector<Rect> reported_;
   std::uint64_t reportedGeneration_ = ~std::uint64_t{0};
 
   const Picture* background_;
   Canvas surface_;
+  bool hasSurface_ = false;
+  std::vector<DrawOp> ops_;       // drawn since the last Cls, in order
+  std::vector<DrawOp> previous_;  // drawn between the two Cls before
+  bool recording_ = false;        // ops_ is the whole drawing since a Cls
+  bool deferred_ = false;         // ops_ is collected, not yet drawn
   std::vector<std::unique_ptr<Control>> children_;
 };
 

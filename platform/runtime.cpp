@@ -13,6 +13,34 @@ namespace {
 constexpr int kRndBits = 24;
 constexpr float kRndScale = 1.0f / static_cast<float>(1u << kRndBits);
 constexpr Pixel kNoForm = 0;  // the screen where no form is shown
+// A tick changes a few scattered places (the head, the tail, a ring, the status texts): kept
+// apart they are composed and presented alone instead of as one box around them all.
+constexpr std::size_t kMaxDirtyRects = 16;
+
+long long area(const Rect& r) { return r.empty() ? 0 : static_cast<long long>(r.w) * r.h; }
+
+// Adds r to a short list of changed rectangles; past the limit it joins the one it grows least.
+void addRect(std::vector<Rect>& list, Rect r) {
+  if (r.empty()) return;
+  for (const Rect& d : list) {
+    if (d.unite(r) == d) return;
+  }
+  std::erase_if(list, [&](const Rect& d) { return r.unite(d) == r; });
+  if (list.size() < kMaxDirtyRects) {
+    list.push_back(r);
+    return;
+  }
+  std::size_t best = 0;
+  long long bestGrowth = -1;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const long long growth = area(list[i].unite(r)) - area(list[i]);
+    if (bestGrowth < 0 || growth < bestGrowth) {
+      best = i;
+      bestGrowth = growth;
+    }
+  }
+  list[best] = list[best].unite(r);
+}
 
 }  // namespace
 
@@ -262,29 +290,53 @@ void Runtime::freeRetired() {
 
 void Runtime::invalidate(Rect screenPixels) {
   const Rect screen{0, 0, backend_.screenWidth(), backend_.screenHeight()};
-  dirty_ = dirty_.unite(screenPixels.intersect(screen));
+  addRect(dirty_, screenPixels.intersect(screen));
 }
 
-void Runtime::invalidateAll() { dirty_ = {0, 0, backend_.screenWidth(), backend_.screenHeight()}; }
+void Runtime::invalidateAll() {
+  dirty_.clear();
+  addRect(dirty_, {0, 0, backend_.screenWidth(), backend_.screenHeight()});
+}
+
+void Runtime::settleBeforeComposing(PictureBox* box) {
+  if (std::find(unsettled_.begin(), unsettled_.end(), box) == unsettled_.end()) {
+    unsettled_.push_back(box);
+  }
+}
+
+void Runtime::forgetBox(PictureBox* box) { std::erase(unsettled_, box); }
+
+void Runtime::settlePending() {
+  // Settling reports what changed, which is what the composition then paints.
+  const std::vector<PictureBox*> boxes = std::exchange(unsettled_, {});
+  for (PictureBox* box : boxes) box->settle();
+}
+
+void Runtime::compose(Canvas& target) {
+  if (dirty_.empty()) return;
+  const Form* f = frontForm();
+  const std::vector<Rect> rects = std::exchange(dirty_, {});
+  for (const Rect& r : rects) {
+    // Forms fill the whole screen, so the front one hides all the others.
+    if (f) {
+      f->paint(target, r);
+    } else {
+      target.fillRect(r, kNoForm);
+    }
+    addRect(presentDirty_, r);
+  }
+  ++composeGeneration_;
+}
 
 const Canvas& Runtime::frame() {
+  settlePending();
   const int w = backend_.screenWidth();
   const int h = backend_.screenHeight();
   if (frame_.width() != w || frame_.height() != h) {
     frame_ = Canvas(w, h, kNoForm);
-    dirty_ = frame_.bounds();
+    invalidateAll();
   }
-  if (!dirty_.empty()) {
-    // Forms fill the whole screen, so the front one hides all the others.
-    if (const Form* f = frontForm()) {
-      f->paint(frame_, dirty_);
-    } else {
-      frame_.fillRect(dirty_, kNoForm);
-    }
-    presentDirty_ = presentDirty_.unite(dirty_);
-    dirty_ = {};
-    ++composeGeneration_;
-  }
+  compose(frame_);
   return frame_;
 }
 
@@ -295,10 +347,27 @@ Canvas Runtime::render(const Form& form) const {
 }
 
 void Runtime::presentIfDirty() {
-  frame();
-  if (presentDirty_.empty()) return;
-  backend_.present(frame_, presentDirty_);
-  presentDirty_ = {};
+  settlePending();
+  Canvas* window = backend_.screenCanvas();
+  if (window && window->width() == backend_.screenWidth() &&
+      window->height() == backend_.screenHeight()) {
+    // Composed straight into the window's pixels: no screen-sized canvas of our own.
+    if (window->row(0) != windowPixels_) {
+      windowPixels_ = window->row(0);
+      frame_ = Canvas();
+      presentDirty_.clear();
+      invalidateAll();
+    }
+    compose(*window);
+    if (presentDirty_.empty()) return;
+    backend_.present(*window, presentDirty_);
+  } else {
+    windowPixels_ = nullptr;
+    frame();
+    if (presentDirty_.empty()) return;
+    backend_.present(frame_, presentDirty_);
+  }
+  presentDirty_.clear();
 }
 
 }  // namespace platform

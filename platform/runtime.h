@@ -64,6 +64,9 @@ class Runtime {
   // Counts the compositions of the screen: what was invalidated since stays dirty until the next.
   std::uint64_t composeGeneration() const { return composeGeneration_; }
   void invalidateAll();
+  // A picture box has drawing to settle before the screen is composed (see PictureBox::settle).
+  void settleBeforeComposing(PictureBox* box);
+  void forgetBox(PictureBox* box);  // it is going away
   void retire(std::unique_ptr<Control> control);  // freed once the current handler returns
   void retire(std::unique_ptr<Timer> timer);
   // A form is unloading: forget any pointer into its controls (the pressed control).
@@ -76,6 +79,8 @@ class Runtime {
   void fireDueTimers();
   std::int64_t nextTimerDue() const;  // -1 when no timer is enabled
   void presentIfDirty();
+  void settlePending();
+  void compose(Canvas& target);  // paints dirty_ into target and moves it to presentDirty_
   void releaseHeldKeys();
   Form* frontForm() const;
   PictureBox* focusedBox() const;  // the front form's focused picture box, if any
@@ -88,10 +93,12 @@ class Runtime {
   bool ended_ = false;
   int dispatchDepth_ = 0;
   bool inModal_ = false;
-  Canvas frame_;
-  Rect dirty_;
-  std::uint64_t composeGeneration_ = 0;  // not yet composed into frame_
-  Rect presentDirty_;                    // composed but not yet presented
+  Canvas frame_;  // the screen, where the backend has no canvas of its own (tests)
+  const Pixel* windowPixels_ = nullptr;  // the backend's screen canvas last composed into
+  std::vector<Rect> dirty_;              // not yet composed
+  std::uint64_t composeGeneration_ = 0;
+  std::vector<Rect> presentDirty_;  // composed but not yet presented
+  std::vector<PictureBox*> unsettled_;
   int heldButtons_ = 0;
   std::set<int> heldKeys_;
   Control* pressed_ = nullptr;  // control that got the last mouse down, for Click

@@ -144,6 +144,12 @@ Rect drawText(Canvas& canvas, const FontSpec& font, std::string_view utf8, int x
   return {x, y, m.width, m.height};
 }
 
+Rect textBounds(const FontSpec& font, std::string_view utf8, int x, int y) {
+  const Mask& m = cache().mask(fontPixelSize(font.sizePoints), utf8);
+  if (m.width == 0) return {};
+  return {x, y, m.width, m.height};
+}
+
 std::vector<std::string> wrapText(const FontSpec& font, std::string_view utf8, int width) {
   std::vector<std::string> lines;
   // Split into paragraphs first; 10 13 (and 13 10) count as one break.

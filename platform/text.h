@@ -26,6 +26,8 @@ int textWidth(const FontSpec& font, std::string_view utf8);
 // Returns the area it may have touched (before clipping), for repainting.
 Rect drawText(Canvas& canvas, const FontSpec& font, std::string_view utf8, int x, int y,
               Pixel color, Rect clip);
+// The area drawText would report, without drawing.
+Rect textBounds(const FontSpec& font, std::string_view utf8, int x, int y);
 
 // Breaks a text into lines no wider than width pixels: at spaces, and at line breaks (the pair
 // 10 13, or 13 10, or a lone 10). A word wider than width keeps a line to itself.

@@ -38,6 +38,16 @@ void HeadlessBackend::present(const Canvas& frame, Rect dirty) {
   lastDirty_ = dirty;
 }
 
+void HeadlessBackend::present(const Canvas& frame, std::span<const Rect> dirty) {
+  Rect all;
+  for (const Rect& r : dirty) {
+    present(frame, r);
+    all = all.unite(r);
+  }
+  presents_ -= static_cast<int>(dirty.size()) - 1;  // one present, however many blocks
+  lastDirty_ = all;
+}
+
 std::optional<std::string> HeadlessBackend::scriptedAnswer(const std::string& prompt,
                                                            const std::string& title) {
   prompts_.emplace_back(prompt, title);

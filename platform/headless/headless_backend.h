@@ -23,6 +23,7 @@ class HeadlessBackend : public Backend {
   std::int64_t nowMs() override { return now_; }
   bool waitEvent(Event& out, std::int64_t timeoutMs) override;
   void present(const Canvas& frame, Rect dirty) override;
+  void present(const Canvas& frame, std::span<const Rect> dirty) override;
   void beep() override { ++beeps_; }
   std::uint64_t randomSeed() override { return seed_; }
   std::optional<std::string> scriptedAnswer(const std::string& prompt,
@@ -51,7 +52,7 @@ class HeadlessBackend : public Backend {
 
   int beeps() const { return beeps_; }
   int presents() const { return presents_; }
-  Rect lastDirty() const { return lastDirty_; }
+  Rect lastDirty() const { return lastDirty_; }  // the box around every block of the last present
   // The screen as last presented.
   const Canvas& screen() const { return screen_; }
 

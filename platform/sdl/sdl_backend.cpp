@@ -10,6 +10,11 @@
 #include <numbers>
 #include <span>
 #include <stdexcept>
+#include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/sdl/sdl_detail.h"
 #include "platform/sdl/x11_errors.h"
@@ -410,20 +415,36 @@ struct SdlBackend::Impl {
     }
   }
 
-  void present(const Canvas& frame, Rect dirty) {
+  // The window surface itself as the screen, where it is laid out as our canvases are: the
+  // run time composes into it and no screen-sized copy is kept (at scale 1).
+  Canvas windowCanvas;
+
+  Canvas* screenCanvas() {
+    if (scale != 1) return nullptr;
     SDL_Surface* surface = SDL_GetWindowSurface(window);  // re-made by SDL after a resize
-    if (!surface) return;
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_XRGB8888 ||
+        SDL_MUSTLOCK(surface) || surface->w < logicalW || surface->h < logicalH) {
+      return nullptr;
+    }
+    windowCanvas = Canvas::view(static_cast<Pixel*>(surface->pixels), logicalW, logicalH,
+                                surface->pitch / static_cast<int>(sizeof(Pixel)));
+    return &windowCanvas;
+  }
+
+  // Copies one changed block of frame into the surface; false when there is nothing to show.
+  bool copyBlock(SDL_Surface* surface, const Canvas& frame, Rect dirty, SDL_Rect& out) {
     const int x0 = std::max(dirty.x, 0), y0 = std::max(dirty.y, 0);
     const int x1 = std::min({dirty.x + dirty.w, frame.width(), logicalW});
     const int y1 = std::min({dirty.y + dirty.h, frame.height(), logicalH});
-    if (x0 >= x1 || y0 >= y1) return;
-    SDL_Rect out{x0 * scale, y0 * scale, (x1 - x0) * scale, (y1 - y0) * scale};
+    if (x0 >= x1 || y0 >= y1) return false;
+    out = SDL_Rect{x0 * scale, y0 * scale, (x1 - x0) * scale, (y1 - y0) * scale};
     out.w = std::min(out.w, surface->w - out.x);
     out.h = std::min(out.h, surface->h - out.y);
-    if (out.w <= 0 || out.h <= 0) return;
+    if (out.w <= 0 || out.h <= 0) return false;
+    if (frame.isView() && frame.row(0) == surface->pixels) return true;  // composed in place
 
     const Rect block{x0, y0, x1 - x0, y1 - y0};
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
     if (surface->format->format == SDL_PIXELFORMAT_XRGB8888) {
       sdl_detail::copyScaled(frame, block, scale, surface->pixels, surface->pitch,
                              {0, 0, surface->w, surface->h});
@@ -440,11 +461,32 @@ struct SdlBackend::Impl {
                         surface->format->format, target, surface->pitch);
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    SDL_UpdateWindowSurfaceRects(window, &out, 1);
+    return true;
+  }
+
+  void present(const Canvas& frame, std::span<const Rect> dirty) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) return;
+    std::vector<SDL_Rect> shown;
+    shown.reserve(dirty.size());
+    for (const Rect& r : dirty) {
+      SDL_Rect out;
+      if (copyBlock(surface, frame, r, out)) shown.push_back(out);
+    }
+    // One update for all: the X server gets every block and one round trip.
+    if (!shown.empty()) {
+      SDL_UpdateWindowSurfaceRects(window, shown.data(), static_cast<int>(shown.size()));
+    }
   }
 };
 
 SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {
+#if defined(__GLIBC__)
+  // Picture-sized buffers come and go with the screens: with a fixed threshold glibc maps each
+  // one apart and gives it back when freed, instead of raising the threshold and keeping the
+  // memory in the heap for good.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   // Present through the window surface: no renderer, no GL context (a fraction of the memory
   // and start-up time of the accelerated path, and this game repaints little).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -521,7 +563,15 @@ bool SdlBackend::waitEvent(Event& out, std::int64_t timeoutMs) {
   }
 }
 
-void SdlBackend::present(const Canvas& frame, Rect dirty) { impl_->present(frame, dirty); }
+void SdlBackend::present(const Canvas& frame, Rect dirty) {
+  impl_->present(frame, std::span<const Rect>(&dirty, 1));
+}
+
+void SdlBackend::present(const Canvas& frame, std::span<const Rect> dirty) {
+  impl_->present(frame, dirty);
+}
+
+Canvas* SdlBackend::screenCanvas() { return impl_->screenCanvas(); }
 
 void SdlBackend::beep() { impl_->beep(); }
 

@@ -21,6 +21,8 @@ class SdlBackend : public Backend {
   std::int64_t nowMs() override;
   bool waitEvent(Event& out, std::int64_t timeoutMs) override;
   void present(const Canvas& frame, Rect dirty) override;
+  void present(const Canvas& frame, std::span<const Rect> dirty) override;
+  Canvas* screenCanvas() override;
   void beep() override;
   std::uint64_t randomSeed() override;
   void setCaption(const std::string& caption, const Picture* icon) override;
