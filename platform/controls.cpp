@@ -251,7 +251,7 @@ void PictureBox::Cls() {
     ops_.clear();  // never drawn: the surface still shows the drawing before
     return;
   }
-  if (hasSurface_ && recording_) {
+  if (hasSurface_ && recording_ && !redrawInFull) {
     previous_ = std::move(ops_);
     ops_.clear();
     deferred_ = true;

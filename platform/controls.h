@@ -188,6 +188,10 @@ class PictureBox : public Control {
   KeyHandler onKeyDown;
   KeyHandler onKeyUp;
 
+  // Every Cls repaints the whole box at once: the reference the settled drawing is tested
+  // against.
+  bool redrawInFull = false;
+
  private:
   struct DrawOp {
     enum class Kind : std::uint8_t { Picture, Circle, Text, Fill };
