@@ -85,16 +85,29 @@ class Scene {
   }
   ~Scene() { platform::setDecimalSeparator('\0'); }
 
+  // Puts the head and the body back, one step further on every other call: consecutive ticks
+  // then differ as much as two real ones do (a little more: head and tail move two steps).
   void rewind() {
-    m_.headX = kHeadX;
+    const int ahead = (rewinds_++ % 2) * kStep;
+    m_.headX = kHeadX + ahead;
     m_.headY = kHeadY;
     std::copy_n(savedX_.begin() + 1, segments_, m_.segX.begin() + 1);
     std::copy_n(savedY_.begin() + 1, segments_, m_.segY.begin() + 1);
+    if (ahead == 0) return;
+    // The body one step on: every segment in its predecessor's place, the first behind the head.
+    std::copy_backward(m_.segX.begin() + 1, m_.segX.begin() + segments_,
+                       m_.segX.begin() + segments_ + 1);
+    std::copy_backward(m_.segY.begin() + 1, m_.segY.begin() + segments_,
+                       m_.segY.begin() + segments_ + 1);
+    m_.segX[1] = kHeadX + ahead - kStep;
+    m_.segY[1] = kHeadY + 158;
   }
-  // One tick; false when it did not draw the whole field (the game ended or grew).
+  // One tick and the drawing it leaves to settle before the screen is composed; false when it
+  // did not draw the field (the game ended or grew).
   bool tick() {
     const std::int16_t ring = m_.zoneRadius;
     game_.Timer1_Timer();
+    benchmark::DoNotOptimize(&field().surface());
     return !m_.gameOver && m_.zoneRadius != ring && m_.snakeLength == segments_;
   }
 
@@ -113,6 +126,7 @@ class Scene {
   game::GameScreen game_{rt_, m_};
   std::array<std::int32_t, game::kSegmentEntries> savedX_{}, savedY_{};
   int segments_ = 0;
+  unsigned rewinds_ = 0;
 };
 
 // The yardstick: one field-sized frame of 32-bit pixels copied into another buffer.
@@ -127,7 +141,8 @@ void BM_FrameCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMicrosecond);
 
-// Timer1_Timer: the move, the tests, and the whole field redrawn with the status texts.
+// Timer1_Timer: the move, the tests, and the field drawn with the status texts, settled (redrawn
+// where it changed since the tick before).
 void BM_Tick(benchmark::State& state) {
   Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) {
@@ -232,6 +247,20 @@ void BM_TickCollecting(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TickCollecting)->Unit(benchmark::kMicrosecond);
+
+// The same worst tick with the field redrawn in full on every Cls, as before settling.
+void BM_TickInFull(benchmark::State& state) {
+  Scene scene(game::kMaxSegments, game::kZoneEntries);
+  scene.field().redrawInFull = true;
+  for (auto _ : state) {
+    scene.rewind();
+    if (!scene.tick()) {
+      state.SkipWithError("the tick did not redraw the whole field");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_TickInFull)->Unit(benchmark::kMicrosecond);
 
 // Presenting after a tick: the run time composes the field's dirty area into the screen frame and
 // the headless backend takes it (a copy of that area).

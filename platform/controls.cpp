@@ -159,6 +159,8 @@ namespace {
 
 // Settling compares the drawing on a grid of tiles this many pixels square.
 constexpr int kTile = 16;
+// Past one tile in this many changed, the whole box is redrawn instead.
+constexpr std::size_t kFullRedrawShare = 3;
 // A box drawn on for ever without a Cls stops remembering its drawing past this many operations.
 constexpr std::size_t kMaxRecordedOps = 1 << 16;
 
@@ -303,10 +305,34 @@ void PictureBox::drawOp(const DrawOp& op, Rect clip, const std::vector<std::uint
   }
 }
 
+void PictureBox::redrawAll() {
+  paintBackground(surface_);
+  for (const DrawOp& op : ops_) drawOp(op, surface_.bounds(), nullptr, 0);
+  markDrawn(surface_.bounds());
+  previous_.clear();
+}
+
 void PictureBox::settle() {
   if (!deferred_) return;
   deferred_ = false;
   const Rect bounds = surface_.bounds();
+  // Where most of the box changes (a field full of pulsing rings), clipping every picture to
+  // the damaged pieces costs more than drawing it whole: an estimate from the rings and texts,
+  // which always count as changed, decides before the tiles are worked out.
+  double estimate = 0;
+  for (const auto* ops : {&previous_, &ops_}) {
+    for (const DrawOp& op : *ops) {
+      if (op.kind == DrawOp::Kind::Circle) {
+        estimate += 2 * 3.14159 * op.radius * kTile;  // the strip of tiles along the ring
+      } else if (op.kind != DrawOp::Kind::Picture) {
+        estimate += static_cast<double>(op.rect.w) * op.rect.h;
+      }
+    }
+  }
+  if (estimate * kFullRedrawShare > static_cast<double>(bounds.w) * bounds.h) {
+    redrawAll();
+    return;
+  }
   const int wide = (bounds.w + kTile - 1) / kTile;
   const int high = (bounds.h + kTile - 1) / kTile;
   std::vector<std::uint8_t> damaged(std::size_t(wide) * high, 0);
@@ -373,6 +399,12 @@ void PictureBox::settle() {
     if (op.kind != DrawOp::Kind::Picture) markOp(op);
   }
   previous_.clear();
+
+  const auto changed = static_cast<std::size_t>(std::count(damaged.begin(), damaged.end(), 1));
+  if (changed * kFullRedrawShare > damaged.size()) {
+    redrawAll();
+    return;
+  }
 
   // Runs of damaged tiles along each row of tiles, redrawn from the background up.
   std::vector<Rect> runs;

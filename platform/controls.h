@@ -213,6 +213,7 @@ class PictureBox : public Control {
   void paintBackground(Canvas& canvas, Rect area) const;
   void markDrawn(Rect pixels);
   void stopRecording();  // the surface changed outside the drawing operations
+  void redrawAll();      // background and every operation since the Cls
 
   // The surface areas already reported as changed since the run time last composed the screen:
   // a tick paints a thousand pictures inside the cleared field, and each need not report again.

@@ -66,7 +66,7 @@ class Runtime {
   void invalidateAll();
   // A picture box has drawing to settle before the screen is composed (see PictureBox::settle).
   void settleBeforeComposing(PictureBox* box);
-  void forgetBox(PictureBox* box);  // it is going away
+  void forgetBox(PictureBox* box);                // it is going away
   void retire(std::unique_ptr<Control> control);  // freed once the current handler returns
   void retire(std::unique_ptr<Timer> timer);
   // A form is unloading: forget any pointer into its controls (the pressed control).

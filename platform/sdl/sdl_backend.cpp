@@ -422,8 +422,8 @@ struct SdlBackend::Impl {
   Canvas* screenCanvas() {
     if (scale != 1) return nullptr;
     SDL_Surface* surface = SDL_GetWindowSurface(window);  // re-made by SDL after a resize
-    if (!surface || surface->format->format != SDL_PIXELFORMAT_XRGB8888 ||
-        SDL_MUSTLOCK(surface) || surface->w < logicalW || surface->h < logicalH) {
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_XRGB8888 || SDL_MUSTLOCK(surface) ||
+        surface->w < logicalW || surface->h < logicalH) {
       return nullptr;
     }
     windowCanvas = Canvas::view(static_cast<Pixel*>(surface->pixels), logicalW, logicalH,
