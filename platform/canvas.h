@@ -82,8 +82,11 @@ struct Picture {
   std::size_t size;
 };
 
-// The decoded pixels of a built-in picture (cached for the whole run).
+// The decoded pixels of a built-in picture (cached until released).
 const Canvas& pixelsOf(const Picture& picture);
+// Frees a picture's decoded pixels (a hidden screen's); the next pixelsOf decodes it again.
+// References pixelsOf handed out for it are no longer valid.
+void releasePixels(const Picture& picture);
 
 // PNG reading and writing (tests, golden images, screenshots).
 bool decodePng(std::span<const std::uint8_t> bytes, Canvas& out);

@@ -178,6 +178,7 @@ class PictureBox : public Control {
   FontSpec Font;
 
   const Canvas& surface() const;
+  const Picture* backgroundPicture() const { return background_; }
   // Redraws what changed since the drawing before the last Cls and reports it for repainting.
   void settle();
   using Control::move;

@@ -36,6 +36,19 @@ void Form::Hide() {
   if (!visible_) return;
   visible_ = false;
   runtime_.invalidateAll();
+  releasePictures();
+}
+
+void Form::releasePictures() const {
+  for (const Control* c : all_) {
+    const Picture* picture = nullptr;
+    if (c->kind() == ControlKind::PictureBox) {
+      picture = static_cast<const PictureBox*>(c)->backgroundPicture();
+    } else if (c->kind() == ControlKind::Image) {
+      picture = static_cast<const Image*>(c)->picture();
+    }
+    if (picture) releasePixels(*picture);
+  }
 }
 
 void Form::Unload() {
@@ -48,6 +61,7 @@ void Form::Unload() {
     t->enabled_ = false;
     runtime_.retire(std::move(t));
   }
+  releasePictures();
   for (auto& c : controls_) runtime_.retire(std::move(c));
   timers_.clear();
   controls_.clear();

@@ -72,6 +72,8 @@ class Form {
   // Creates the controls of designs, inside container (nullptr: on the form itself).
   void build(const std::vector<ControlDesign>& designs, PictureBox* container);
   std::unique_ptr<Control> create(const ControlDesign& d, PictureBox* container);
+  // A hidden form needs none of its decoded pictures until it shows again.
+  void releasePictures() const;
 
   Runtime& runtime_;
   const FormDesign& design_;

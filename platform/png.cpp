@@ -127,13 +127,28 @@ bool savePng(const Canvas& canvas, const std::string& path) {
   return static_cast<bool>(file.flush());
 }
 
-const Canvas& pixelsOf(const Picture& picture) {
-  // Keyed by address: every built-in picture is a distinct object that lives for the whole run,
-  // and std::map never moves a stored canvas, so the references handed out stay valid.
+namespace {
+
+// Keyed by address: every built-in picture is a distinct object that lives for the whole run,
+// and std::map never moves a stored canvas, so the references handed out stay valid until the
+// picture is released.
+std::map<const Picture*, Canvas>& pictureCache() {
   static std::map<const Picture*, Canvas> cache;
-  // A step paints the body's picture a thousand times over: the last one found is kept at hand.
-  static const Picture* last = nullptr;
-  static const Canvas* lastPixels = nullptr;
+  return cache;
+}
+// A step paints the body's picture a thousand times over: the last one found is kept at hand.
+const Picture* last = nullptr;
+const Canvas* lastPixels = nullptr;
+
+}  // namespace
+
+void releasePixels(const Picture& picture) {
+  if (&picture == last) last = nullptr;
+  pictureCache().erase(&picture);
+}
+
+const Canvas& pixelsOf(const Picture& picture) {
+  auto& cache = pictureCache();
   if (&picture == last) return *lastPixels;
   auto found = cache.find(&picture);
   if (found == cache.end()) {
