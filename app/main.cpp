@@ -6,10 +6,14 @@
 #include "game/game_screen.h"
 #include "game/module1.h"
 #include "menu/menu_screen.h"
+#include "platform/form.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"
+#include "screens/designs.h"
 
 int main() {
+  // The menu's pictures decode on the other core while the window opens.
+  platform::decodeAhead(screens::form1Design());
   std::unique_ptr<platform::SdlBackend> backend;
   try {
     backend = std::make_unique<platform::SdlBackend>();

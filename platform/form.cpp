@@ -198,6 +198,20 @@ Control* Form::hitTest(int x, int y, int* originX, int* originY) const {
   return nullptr;
 }
 
+namespace {
+
+void decodeVisible(const std::vector<ControlDesign>& designs) {
+  for (const ControlDesign& d : designs) {
+    if (!d.visible) continue;
+    if (d.picture) decodeAhead(*d.picture);
+    decodeVisible(d.children);
+  }
+}
+
+}  // namespace
+
+void decodeAhead(const FormDesign& design) { decodeVisible(design.controls); }
+
 void Form::invalidate(Rect pixels) const {
   if (visible_) runtime_.invalidate(pixels);
 }

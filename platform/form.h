@@ -85,4 +85,8 @@ class Form {
   PictureBox* focus_ = nullptr;
 };
 
+// Starts decoding, on other threads, the pictures a form shows when it opens (its visible
+// picture boxes' backgrounds and visible images), while the program is still starting.
+void decodeAhead(const FormDesign& design);
+
 }  // namespace platform

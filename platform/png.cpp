@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <map>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -140,7 +142,33 @@ std::map<const Picture*, Canvas>& pictureCache() {
 const Picture* last = nullptr;
 const Canvas* lastPixels = nullptr;
 
+Canvas decodeBuiltIn(const Picture& picture) {
+  Canvas pixels;
+  if (picture.png == nullptr ||
+      !decodePng(std::span<const std::uint8_t>(picture.png, picture.size), pixels)) {
+    // A broken picture must not stop the game: it paints as one black (invisible) pixel.
+    pixels = Canvas(1, 1, 0);
+  }
+  return pixels;
+}
+
+// Pictures being decoded on other threads; only this (the interface) thread looks at the map.
+std::map<const Picture*, std::future<Canvas>>& decodingAhead() {
+  static std::map<const Picture*, std::future<Canvas>> pending;
+  return pending;
+}
+
 }  // namespace
+
+void decodeAhead(const Picture& picture) {
+  if (pictureCache().contains(&picture) || decodingAhead().contains(&picture)) return;
+  try {
+    decodingAhead().emplace(
+        &picture, std::async(std::launch::async, [&picture] { return decodeBuiltIn(picture); }));
+  } catch (const std::system_error&) {
+    // No threads here: the picture is decoded when first painted.
+  }
+}
 
 void releasePixels(const Picture& picture) {
   if (&picture == last) last = nullptr;
@@ -152,13 +180,13 @@ const Canvas& pixelsOf(const Picture& picture) {
   if (&picture == last) return *lastPixels;
   auto found = cache.find(&picture);
   if (found == cache.end()) {
-    Canvas pixels;
-    if (picture.png == nullptr ||
-        !decodePng(std::span<const std::uint8_t>(picture.png, picture.size), pixels)) {
-      // A broken picture must not stop the game: it paints as one black (invisible) pixel.
-      pixels = Canvas(1, 1, 0);
+    auto ahead = decodingAhead().find(&picture);
+    if (ahead != decodingAhead().end()) {
+      found = cache.emplace(&picture, ahead->second.get()).first;
+      decodingAhead().erase(ahead);
+    } else {
+      found = cache.emplace(&picture, decodeBuiltIn(picture)).first;
     }
-    found = cache.emplace(&picture, std::move(pixels)).first;
   }
   last = &picture;
   lastPixels = &found->second;
