@@ -32,6 +32,9 @@ class Backend {
   // no copy of its own; nullptr where there is none. Asked before every present: the window may
   // have made a new one (nothing on it yet).
   virtual Canvas* screenCanvas() { return nullptr; }
+  // The colour the window system itself fills a newly shown or uncovered window with, where it
+  // does: those parts need not be composed and sent when a form's background has that colour.
+  virtual std::optional<Pixel> windowBackground() const { return std::nullopt; }
   // A short alert tone, asynchronous; silent when there is no audio.
   virtual void beep() = 0;
   // Seed for Randomize.

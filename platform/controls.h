@@ -57,6 +57,8 @@ class Control {
   Rect pixelRect() const;
   // Place in pixels on the form.
   Rect formPixelRect() const;
+  // The form pixels the control may paint on (wider than its place for thick outlines).
+  Rect paintedRect() const { return damageRect(); }
 
   // Whether the mouse over this control reaches it (images without a picture do).
   virtual bool receivesMouse() const { return true; }

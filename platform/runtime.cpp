@@ -194,7 +194,7 @@ void Runtime::dispatch(const Event& e) {
       dispatchMouse(e);
       break;
     case Event::Type::Expose:
-      invalidateAll();
+      invalidateUncovered();
       break;
     case Event::Type::Quit:
       End();
@@ -298,6 +298,18 @@ void Runtime::invalidateAll() {
   addRect(dirty_, {0, 0, backend_.screenWidth(), backend_.screenHeight()});
 }
 
+void Runtime::invalidateUncovered() {
+  const Form* f = frontForm();
+  const std::optional<Pixel> painted = backend_.windowBackground();
+  if (!f || !painted || toPixel(f->BackColor) != *painted) {
+    invalidateAll();
+    return;
+  }
+  for (const auto& c : f->controls()) {
+    if (c->visible()) invalidate(c->paintedRect());
+  }
+}
+
 void Runtime::settleBeforeComposing(PictureBox* box) {
   if (std::find(unsettled_.begin(), unsettled_.end(), box) == unsettled_.end()) {
     unsettled_.push_back(box);
@@ -353,10 +365,12 @@ void Runtime::presentIfDirty() {
       window->height() == backend_.screenHeight()) {
     // Composed straight into the window's pixels: no screen-sized canvas of our own.
     if (window->row(0) != windowPixels_) {
+      // A new window surface: nothing of ours on it yet, and the window just shown.
       windowPixels_ = window->row(0);
       frame_ = Canvas();
       presentDirty_.clear();
-      invalidateAll();
+      dirty_.clear();
+      invalidateUncovered();
     }
     compose(*window);
     if (presentDirty_.empty()) return;

@@ -64,6 +64,9 @@ class Runtime {
   // Counts the compositions of the screen: what was invalidated since stays dirty until the next.
   std::uint64_t composeGeneration() const { return composeGeneration_; }
   void invalidateAll();
+  // The window was shown or uncovered: where the window system has painted the front form's
+  // background colour itself, only the form's controls need composing (else everything).
+  void invalidateUncovered();
   // A picture box has drawing to settle before the screen is composed (see PictureBox::settle).
   void settleBeforeComposing(PictureBox* box);
   void forgetBox(PictureBox* box);                // it is going away

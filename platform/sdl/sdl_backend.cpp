@@ -18,6 +18,7 @@
 
 #include "platform/sdl/sdl_detail.h"
 #include "platform/sdl/x11_errors.h"
+#include "platform/sdl/x11_window.h"
 
 namespace platform {
 namespace sdl_detail {
@@ -352,6 +353,7 @@ struct SdlBackend::Impl {
   std::int64_t audioCloseMs = 0;
 
   const Picture* icon = nullptr;
+  bool blackBackground = false;  // the window system paints the window black where uncovered
 
   ~Impl() {
     if (audio) SDL_CloseAudioDevice(audio);
@@ -530,6 +532,7 @@ SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {
   }
   // Window managers that guard against focus stealing may leave a new window unfocused; the
   // game is worked by keyboard from its first screen, so ask for it.
+  impl_->blackBackground = x11::paintBlackBackground(impl_->window);
   SDL_RaiseWindow(impl_->window);
   SDL_StartTextInput();
   impl_->openAudio();
@@ -572,6 +575,12 @@ void SdlBackend::present(const Canvas& frame, std::span<const Rect> dirty) {
 }
 
 Canvas* SdlBackend::screenCanvas() { return impl_->screenCanvas(); }
+
+std::optional<Pixel> SdlBackend::windowBackground() const {
+  // Only at scale 1, where the screen is composed in the window's own pixels.
+  if (!impl_->blackBackground || impl_->scale != 1) return std::nullopt;
+  return Pixel{0};
+}
 
 void SdlBackend::beep() { impl_->beep(); }
 

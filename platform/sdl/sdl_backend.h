@@ -23,6 +23,7 @@ class SdlBackend : public Backend {
   void present(const Canvas& frame, Rect dirty) override;
   void present(const Canvas& frame, std::span<const Rect> dirty) override;
   Canvas* screenCanvas() override;
+  std::optional<Pixel> windowBackground() const override;
   void beep() override;
   std::uint64_t randomSeed() override;
   void setCaption(const std::string& caption, const Picture* icon) override;
