@@ -223,6 +223,8 @@ std::string Runtime::InputBox(const std::string& prompt, const std::string& titl
   }
   inModal_ = false;
   invalidateAll();
+  // Where the screen is composed in the window itself, the prompt's screen copy is done with.
+  if (backend_.screenCanvas()) frame_ = Canvas();
   return dialog.outcome() == InputDialog::Outcome::Ok ? dialog.text() : std::string();
 }
 
