@@ -35,6 +35,7 @@ void Form::Show() {
 void Form::Hide() {
   if (!visible_) return;
   visible_ = false;
+  runtime_.frontChanged();
   runtime_.invalidateAll();
   releasePictures();
 }

@@ -175,11 +175,20 @@ void Runtime::dispatch(const Event& e) {
     case Event::Type::KeyDown: {
       heldKeys_.insert(e.key);
       PictureBox* box = focusedBox();
+      if (e.repeat) {
+        // A key held on from another screen (Escape that just left a game, Enter that ended
+        // one) must not act again here: a screen takes repeats only of a press it received.
+        const auto it = pressedIn_.find(e.key);
+        if (it == pressedIn_.end() || it->second != box) break;
+      } else {
+        pressedIn_[e.key] = box;
+      }
       if (box && box->onKeyDown) box->onKeyDown(e.key, e.shift);
       break;
     }
     case Event::Type::KeyUp: {
       heldKeys_.erase(e.key);
+      pressedIn_.erase(e.key);
       PictureBox* box = focusedBox();
       if (box && box->onKeyUp) box->onKeyUp(e.key, e.shift);
       break;
@@ -208,6 +217,7 @@ void Runtime::releaseHeldKeys() {
   // Keys let go while another window had the keyboard never report it, so a held arrow would
   // stay held for ever: treat each as released now.
   const std::set<int> held = std::exchange(heldKeys_, {});
+  pressedIn_.clear();
   for (int k : held) {
     PictureBox* box = focusedBox();  // asked each time: a handler may change the front form
     if (box && box->onKeyUp) box->onKeyUp(k, 0);
@@ -266,12 +276,16 @@ void Runtime::detach(Form* form) {
 void Runtime::bringToFront(Form* form) {
   std::erase(forms_, form);
   forms_.push_back(form);
+  frontChanged();
   invalidateAll();
 }
 
 void Runtime::formUnloaded(Form* form) {
   if (pressed_ && &pressed_->form() == form) pressed_ = nullptr;
+  frontChanged();
 }
+
+void Runtime::frontChanged() { pressedIn_.clear(); }
 
 void Runtime::retire(std::unique_ptr<Control> control) {
   if (dispatchDepth_ > 0) retiredControls_.push_back(std::move(control));

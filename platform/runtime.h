@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -74,6 +75,8 @@ class Runtime {
   void retire(std::unique_ptr<Timer> timer);
   // A form is unloading: forget any pointer into its controls (the pressed control).
   void formUnloaded(Form* form);
+  // A form was shown, hidden or unloaded: a key held from before belongs to no screen now.
+  void frontChanged();
 
  private:
   struct DispatchScope;
@@ -104,6 +107,9 @@ class Runtime {
   std::vector<PictureBox*> unsettled_;
   int heldButtons_ = 0;
   std::set<int> heldKeys_;
+  // The box that got each held key's fresh press; a repeat reaches only that box, and only
+  // while its form stays in front.
+  std::map<int, const PictureBox*> pressedIn_;
   Control* pressed_ = nullptr;  // control that got the last mouse down, for Click
   std::vector<std::unique_ptr<Control>> retiredControls_;
   std::vector<std::unique_ptr<Timer>> retiredTimers_;

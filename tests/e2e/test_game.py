@@ -20,6 +20,9 @@ TURN_TICKS = 4
 LATE_TICKS = 4
 # A random zone may sit across the path a steering test needs; try a fresh game that often.
 ATTEMPTS = 3
+# Long enough for the X server's key repeat (660 ms before the first, then 25 a second) to send
+# a good many repeats after the press.
+HOLD_S = 1.5
 
 
 class GameTest(h.WindowTestCase):
@@ -186,6 +189,27 @@ class GameTest(h.WindowTestCase):
                 leave()
                 ui.wait_menu(g, f"{name} returns to the menu")
                 self.assertTrue(g.running())
+
+    def test_a_key_held_on_after_leaving_the_game_does_nothing_on_the_menu(self):
+        g = self.game
+        for key, crash_first in (("Escape", False), ("Return", True)):
+            with self.subTest(key):
+                self.start()
+                if crash_first:
+                    g.wait(lambda s: ui.summary_shown(g, s), "the game ends with a summary",
+                           timeout=20)
+                self.display.xdotool("keydown", key)
+                try:
+                    ui.wait_menu(g, f"{key} returns to the menu")
+                    time.sleep(HOLD_S)
+                finally:
+                    self.display.xdotool("keyup", key)
+                time.sleep(h.SETTLE_S)
+                # Neither ended (Escape's repeats) nor opened a page or a game (Enter's).
+                self.assertTrue(g.running(), f"holding {key} ended the program")
+                self.assertTrue(ui.menu_plain(g, g.shot()), f"holding {key} went on past the menu")
+        g.key("Escape")
+        self.assertEqual(g.wait_exit(), 0, "a fresh Escape ends the program")
 
 
 if __name__ == "__main__":

@@ -223,5 +223,42 @@ TEST_F(PagesTest, WholeFlowFromSettingsThroughAGameBackToTheMenuAndOut) {
   EXPECT_TRUE(rt.ended());
 }
 
+// Escape or Enter held a little too long: the auto-repeat goes on after the screen changed.
+TEST_F(PagesTest, AKeyHeldOnFromTheGameDoesNothingOnTheMenu) {
+  auto hold = [&](int keyCode) {
+    backend.keyDown(keyCode);
+    for (int i = 0; i < 10; ++i) backend.keyDown(keyCode, true);
+    backend.keyUp(keyCode);
+    rt.pump();
+  };
+  struct Case {
+    const char* what;
+    bool crashFirst;
+    int keyCode;
+  };
+  for (const Case& c : {Case{"Escape out of a running game", false, key::Escape},
+                        Case{"Enter after the crash", true, key::Enter}}) {
+    SCOPED_TRACE(c.what);
+    menu.img_Click(0);
+    menu.imgOK_Click();
+    ASSERT_TRUE(playing());
+    if (c.crashFirst) game.EndGame();
+    hold(c.keyCode);
+    EXPECT_FALSE(rt.ended());
+    EXPECT_FALSE(game.form().loaded());
+    EXPECT_TRUE(menu.form().visible());
+    EXPECT_FALSE(pageShown());
+    EXPECT_EQ(highlighted(), -1);
+  }
+  // A fresh press works as before.
+  press(key::Enter);
+  EXPECT_EQ(m.menuPage, 1);
+  press(key::Enter);
+  EXPECT_TRUE(playing());
+  press(key::Escape);
+  press(key::Escape);
+  EXPECT_TRUE(rt.ended());
+}
+
 }  // namespace
 }  // namespace menu::testing

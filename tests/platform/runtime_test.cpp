@@ -74,6 +74,37 @@ TEST_F(KeysTest, LosingTheFocusReleasesEachHeldKeyOnce) {
   EXPECT_EQ(drain(), (Log{"game down 37", "game down 38", "game up 38", "game up 37"}));
 }
 
+TEST_F(KeysTest, RepeatsReachOnlyTheScreenThatGotTheFreshPress) {
+  env.backend.keyDown(key::Escape, true);  // a repeat without any press seen
+  EXPECT_EQ(drain(), Log{});
+
+  // Held on from the menu into the game: the game ignores the repeats, takes a fresh press.
+  env.backend.keyDown(key::Left);
+  EXPECT_EQ(drain(), (Log{"menu down 37"}));
+  game.Show();
+  env.backend.keyDown(key::Left, true);
+  EXPECT_EQ(drain(), Log{});
+  env.backend.keyDown(key::Left);
+  env.backend.keyDown(key::Left, true);
+  EXPECT_EQ(drain(), (Log{"game down 37", "game down 37"}));
+
+  // Back on the menu, which had the first press: a screen that lost the front since takes no
+  // repeat either, whether the other form was unloaded or only hidden.
+  env.backend.keyDown(key::Up);
+  EXPECT_EQ(drain(), (Log{"game down 38"}));
+  game.Unload();
+  env.backend.keyDown(key::Left, true);
+  env.backend.keyDown(key::Up, true);
+  EXPECT_EQ(drain(), Log{});
+  env.backend.keyDown(key::Down);
+  EXPECT_EQ(drain(), (Log{"menu down 40"}));
+  game.Show();
+  game.Hide();
+  env.backend.keyDown(key::Down, true);
+  env.backend.keyUp(key::Down);  // a release still reaches the screen in front
+  EXPECT_EQ(drain(), (Log{"menu up 40"}));
+}
+
 TEST(RuntimeServices, RndIsAReproducibleSinglePrecisionFraction) {
   testing::Headless env;
   Runtime& rt = env.runtime;
