@@ -207,18 +207,18 @@ void GameScreen::Picture1_KeyUp(int keyCode, int /*shift*/) {
 // ---------------------------------------------------------------------------------------------
 // Placement
 
-Position GameScreen::place(const std::vector<Obstacle>& obstacles, const Position& limits) {
-  Position p{0, 0};
+std::optional<Position> GameScreen::place(const std::vector<Obstacle>& obstacles,
+                                          const Position& limits, Position& lastDraw) {
   for (int draw = 0; draw < kRandomDraws; ++draw) {
-    p.x = static_cast<int>(platform::Int(rt_.Rnd() * static_cast<double>(limits.x)));
-    p.y = static_cast<int>(platform::Int(rt_.Rnd() * static_cast<double>(limits.y)));
+    lastDraw.x = static_cast<int>(platform::Int(rt_.Rnd() * static_cast<double>(limits.x)));
+    lastDraw.y = static_cast<int>(platform::Int(rt_.Rnd() * static_cast<double>(limits.y)));
     if (std::none_of(obstacles.begin(), obstacles.end(),
-                     [&](const Obstacle& o) { return tooClose(p.x, p.y, o); })) {
-      return p;
+                     [&](const Obstacle& o) { return tooClose(lastDraw.x, lastDraw.y, o); })) {
+      return lastDraw;
     }
   }
-  // A crowded field: rather than draw forever, take the first free place, or the last draw.
-  return findFreePosition(obstacles, limits.x, limits.y).value_or(p);
+  // A crowded field: rather than draw forever, take the first free place.
+  return findFreePosition(obstacles, limits.x, limits.y);
 }
 
 std::vector<Obstacle> GameScreen::batteryObstacles() const {
@@ -236,7 +236,9 @@ std::vector<Obstacle> GameScreen::batteryObstacles() const {
 
 void GameScreen::NewBattery() {
   const Position limits{kPlacementRight - m_.batterySize, kPlacementBottom - m_.batterySize};
-  const Position p = place(batteryObstacles(), limits);
+  Position lastDraw{0, 0};
+  // A battery over the body on a full field does no harm: then the last draw stands.
+  const Position p = place(batteryObstacles(), limits, lastDraw).value_or(lastDraw);
   m_.batteryX = p.x;
   m_.batteryY = p.y;
   m_.batteryKind = static_cast<std::int16_t>(platform::Int(rt_.Rnd() * m_.batteryKinds));
@@ -244,12 +246,12 @@ void GameScreen::NewBattery() {
   if (m_.snakeLength < kMaxSegments) ++m_.snakeLength;
 }
 
-std::vector<Obstacle> GameScreen::zoneObstacles() const {
+std::vector<Obstacle> GameScreen::zoneObstacles(bool withBody) const {
   const int zoneSide = 2 * m_.headSize;
   std::vector<Obstacle> obstacles;
   obstacles.push_back({m_.batteryX, m_.batteryY, 2 * m_.batterySize, zoneSide});
   obstacles.push_back({m_.headX, m_.headY, zoneSide, zoneSide});
-  const int segments = std::clamp(m_.snakeLength, 0, kMaxSegments);
+  const int segments = withBody ? std::clamp(m_.snakeLength, 0, kMaxSegments) : 0;
   for (int j = 1; j <= segments; ++j) {
     obstacles.push_back({m_.segX[j], m_.segY[j], 2 * m_.stepLength, zoneSide});
   }
@@ -261,9 +263,20 @@ void GameScreen::NewZone() {
   if (k < 0 || k >= kZoneEntries) return;
   // Zones draw from the battery's range: they stay off the status panels too.
   const Position limits{kPlacementRight - m_.batterySize, kPlacementBottom - m_.batterySize};
-  const Position p = place(zoneObstacles(), limits);
-  m_.zoneX[k] = toInt16(p.x).value_or(m_.zoneX[k]);
-  m_.zoneY[k] = toInt16(p.y).value_or(m_.zoneY[k]);
+  Position lastDraw{0, 0};
+  std::optional<Position> p = place(zoneObstacles(true), limits, lastDraw);
+  if (!p) {
+    // No room left by the body: a zone over it is the lesser harm, but one on the head would
+    // end the game on the spot, so the head and the battery under it keep their margins.
+    p = place(zoneObstacles(false), limits, lastDraw);
+  }
+  if (!p) {
+    // Not even that (only with sizes beyond the game's own): no new zone on this tick.
+    m_.zoneCount = static_cast<std::int16_t>(k);
+    return;
+  }
+  m_.zoneX[k] = toInt16(p->x).value_or(m_.zoneX[k]);
+  m_.zoneY[k] = toInt16(p->y).value_or(m_.zoneY[k]);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,11 @@ class GameScreen {
  private:
   void bindControls();
   std::vector<Obstacle> batteryObstacles() const;
-  std::vector<Obstacle> zoneObstacles() const;
-  Position place(const std::vector<Obstacle>& obstacles, const Position& limits);
+  std::vector<Obstacle> zoneObstacles(bool withBody) const;
+  // A position no obstacle rejects, or nothing on a full field; lastDraw gets the last random
+  // draw either way.
+  std::optional<Position> place(const std::vector<Obstacle>& obstacles, const Position& limits,
+                                Position& lastDraw);
   void printAt(const platform::Label& style, std::string_view text, bool copyFontName);
 
   platform::Runtime& rt_;

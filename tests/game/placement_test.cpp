@@ -88,6 +88,36 @@ TEST_F(PlacementTest, StaleBodyEntriesAtTheStartAreAvoidedLikeLiveOnes) {
   }
 }
 
+// A body over the whole field leaves no place that keeps a zone's margin from every segment.
+TEST_F(PlacementTest, ACrowdedFieldNeverPutsTheNewZoneOnTheHead) {
+  for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    backend.setSeed(seed);
+    startClear();
+    m.snakeLength = layGrid(m, 0, 1800, 7, 4);
+    m.headX = 5000, m.headY = 3000;
+    m.batteryX = 5000, m.batteryY = 3000;
+    m.zoneCount = 2;
+    game.NewZone();
+    ASSERT_EQ(m.zoneCount, 2);
+    EXPECT_FALSE(tooClose(m.zoneX[1], m.zoneY[1], {m.headX, m.headY, 1230, 1230}));
+    EXPECT_FALSE(tooClose(m.zoneX[1], m.zoneY[1], {m.batteryX, m.batteryY, 1500, 1230}));
+    EXPECT_LE(m.zoneX[1], 10499);
+    EXPECT_LE(m.zoneY[1], 5999);
+  }
+}
+
+TEST_F(PlacementTest, NoNewZoneWhenNotEvenTheHeadsMarginLeavesRoom) {
+  startClear();
+  m.headSize = 6000;  // its widened square covers every corner a zone may take
+  m.zoneCount = 2;
+  m.zoneX[1] = 777, m.zoneY[1] = 888;
+  game.NewZone();
+  EXPECT_EQ(m.zoneCount, 1);
+  EXPECT_EQ(m.zoneX[1], 777);
+  EXPECT_EQ(m.zoneY[1], 888);
+}
+
 TEST_F(PlacementTest, ZoneTouchingTheWidenedSquaresIsAccepted) {
   start();
   // Zones are rejected for corners from 1229 left of a segment to 599 right of it; segments
