@@ -48,6 +48,22 @@ int keypadKey(SDL_Keycode sym, bool numLock) {
 
 }  // namespace
 
+bool namesVideoDriver(const char* requested, std::string_view driver) {
+  if (!requested) return false;
+  const std::string_view list(requested);
+  for (std::size_t from = 0; from <= list.size();) {
+    std::size_t to = list.find(',', from);
+    if (to == std::string_view::npos) to = list.size();
+    const std::string_view name = list.substr(from, to - from);
+    if (!name.empty() && name.size() == driver.size() &&
+        SDL_strncasecmp(name.data(), driver.data(), name.size()) == 0) {
+      return true;
+    }
+    from = to + 1;
+  }
+  return false;
+}
+
 int displayScale(int width, int height) {
   return std::max(1, std::min(width / kDesignWidth, height / kDesignHeight));
 }
@@ -502,16 +518,19 @@ SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {
   // Before video starts: SDL keeps the handler it finds and puts it back when it closes its
   // X connections, which is exactly when the late error surfaces.
   x11::dropLateWakeupErrors();
-  const bool driverChosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  const std::string requestedDrivers = requested ? requested : "";
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
     throw std::runtime_error(
         "Voltaris needs a graphical display (no X11/Wayland display found: " + sdlError() + ")");
   }
   impl_->videoUp = true;
   // Without a display SDL quietly falls back to drawing into memory; a window nobody can see
-  // is no use to a player. (Asked for by name, as tests do, it is allowed.)
+  // is no use to a player. Only asked for by name, as tests do, is it allowed: an empty or
+  // other SDL_VIDEODRIVER does not count.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  if (!driverChosen && (driver == "offscreen" || driver == "dummy")) {
+  if ((driver == "offscreen" || driver == "dummy") &&
+      !sdl_detail::namesVideoDriver(requested ? requestedDrivers.c_str() : nullptr, driver)) {
     throw std::runtime_error(
         "Voltaris needs a graphical display (no X11/Wayland display found: neither DISPLAY "
         "nor WAYLAND_DISPLAY names a display that can be opened)");

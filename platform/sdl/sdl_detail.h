@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -31,6 +32,10 @@ bool translateEvent(const SDL_Event& e, int scale, Event& out);
 // Copies srcRect of src, enlarged scale times, into a 0x00RRGGBB buffer (dstPitch bytes a row)
 // that holds the enlarged picture's area dstArea; clipped to both src and dstArea.
 void copyScaled(const Canvas& src, Rect srcRect, int scale, void* dst, int dstPitch, Rect dstArea);
+
+// Whether SDL_VIDEODRIVER's value (nullptr when unset; SDL takes a comma-separated list) names
+// driver, as SDL compares names: ignoring case.
+bool namesVideoDriver(const char* requested, std::string_view driver);
 
 // Samples of the alert tone, signed 16-bit mono at sampleRate.
 std::vector<std::int16_t> alertTone(int sampleRate);

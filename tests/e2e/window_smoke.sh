@@ -73,11 +73,18 @@ quit_with_escape() {
 colours() { convert "$1" -format '%k' info:; }
 
 # --- No display: a message for people, and a failure status --------------------------------
-env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$game" >/dev/null 2>"$work/nodisplay.err"
-status=$?
-[ "$status" -ne 0 ] || fail "started without a display"
-grep -q "needs a graphical display" "$work/nodisplay.err" ||
-  fail "no clear message without a display: $(cat "$work/nodisplay.err")"
+# SDL_VIDEODRIVER unset or set but empty: neither may end on a window in memory that nobody
+# sees, waiting for ever (timeout's 124).
+for video in "-u SDL_VIDEODRIVER" "SDL_VIDEODRIVER="; do
+  # shellcheck disable=SC2086 # two words for env on purpose
+  env -u DISPLAY -u WAYLAND_DISPLAY $video timeout "$kStartTimeoutS" "$game" >/dev/null \
+    2>"$work/nodisplay.err"
+  status=$?
+  [ "$status" -ne 0 ] || fail "started without a display ($video)"
+  [ "$status" -ne 124 ] || fail "still running after ${kStartTimeoutS}s without a display ($video)"
+  grep -q "needs a graphical display" "$work/nodisplay.err" ||
+    fail "no clear message without a display ($video): $(cat "$work/nodisplay.err")"
+done
 
 # --- An ordinary screen: full-screen window, drawn, no GL, keyboard works --------------------
 start_screen 1024x768

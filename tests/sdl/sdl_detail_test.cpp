@@ -21,6 +21,22 @@ TEST(DisplayScale, EnlargesOnlyWhenTwiceTheDesignFitsBothWays) {
   for (const Case& c : cases) EXPECT_EQ(displayScale(c.w, c.h), c.scale) << c.w << "x" << c.h;
 }
 
+TEST(NamesVideoDriver, OnlyANameInTheListCounts) {
+  struct Case {
+    const char* requested;
+    bool named;
+  };
+  const Case cases[] = {
+      {nullptr, false}, {"", false},        {",", false},          {"offscreen", true},
+      {"OffScreen", true}, {"x11,offscreen", true}, {"offscreen,x11", true}, {"offscreen2", false},
+      {"offscree", false}, {" offscreen", false}, {"x11", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(namesVideoDriver(c.requested, "offscreen"), c.named)
+        << (c.requested ? c.requested : "unset");
+  }
+}
+
 TEST(KeyFromSdl, GivesTheScreensCodes) {
   struct Case {
     SDL_Keycode sym;

@@ -71,15 +71,27 @@ class SdlWindowTest : public ::testing::Test {
 };
 
 TEST(SdlBackendStart, WithoutADisplayThrowsAMessageForPeople) {
-  ScopedEnv noDriver("SDL_VIDEODRIVER", nullptr);
   ScopedEnv noX11("DISPLAY", nullptr);
   ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
-  try {
-    SdlBackend b;
-    FAIL() << "opened a window without a display";
-  } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find("needs a graphical display"), std::string::npos)
-        << e.what();
+  ScopedEnv noSound("SDL_AUDIODRIVER", "dummy");
+  // Unset, empty or naming a driver that cannot start, SDL would otherwise fall back to a
+  // window drawn into memory that nobody sees, and the game would wait there for ever.
+  for (const char* driver : {static_cast<const char*>(nullptr), "", "x11", ",", "x11,wayland"}) {
+    SCOPED_TRACE(driver ? std::string("'") + driver + "'" : "unset");
+    ScopedEnv video("SDL_VIDEODRIVER", driver);
+    try {
+      SdlBackend b;
+      FAIL() << "opened a window without a display, on " << SDL_GetCurrentVideoDriver();
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("needs a graphical display"), std::string::npos)
+          << e.what();
+    }
+  }
+  // Asked for by name, as these tests do, a window in memory is allowed.
+  for (const char* driver : {"dummy", "x11,OffScreen"}) {
+    SCOPED_TRACE(driver);
+    ScopedEnv video("SDL_VIDEODRIVER", driver);
+    EXPECT_NO_THROW(SdlBackend b);
   }
 }
 
