@@ -25,6 +25,11 @@ int main() {
   game::Module1 state;
   game::GameScreen game(runtime, state);
   menu::MenuScreen menu(runtime, state, game);
-  menu.form().Show();
+  try {
+    menu.form().Show();  // the menu's load handler runs before the loop does
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "voltaris: stopped by an error: %s\n", e.what());
+    return 1;
+  }
   return runtime.run();
 }

@@ -3,6 +3,8 @@
 #include "platform/runtime.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <exception>
 #include <utility>
 
 namespace platform {
@@ -80,7 +82,18 @@ void Runtime::End() { ended_ = true; }
 // --- The loop -------------------------------------------------------------------
 
 int Runtime::run() {
-  loop(std::nullopt);
+  // A handler that throws (a control missing from a design, a font that fails to open) ends
+  // the program with a word on stderr and a failure status. Returning, rather than letting it
+  // escape, lets the backend close the window and give the screen back as it found it.
+  try {
+    loop(std::nullopt);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "voltaris: stopped by an error: %s\n", e.what());
+    return 1;
+  } catch (...) {
+    std::fprintf(stderr, "voltaris: stopped by an unknown error\n");
+    return 1;
+  }
   return 0;
 }
 

@@ -45,7 +45,8 @@ class Runtime {
   void End();
   bool ended() const { return ended_; }
 
-  // Runs the event loop until End (or a Quit event). Returns the exit code (0).
+  // Runs the event loop until End (or a Quit event). Returns the exit code: 0, or 1 when a
+  // handler threw (reported on stderr).
   int run();
   // Runs the event loop for ms of the backend's clock (tests drive the headless clock so).
   void runFor(std::int64_t ms);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -103,6 +104,50 @@ TEST_F(KeysTest, RepeatsReachOnlyTheScreenThatGotTheFreshPress) {
   env.backend.keyDown(key::Down, true);
   env.backend.keyUp(key::Down);  // a release still reaches the screen in front
   EXPECT_EQ(drain(), (Log{"menu up 40"}));
+}
+
+// A handler that fails (here a control its design lacks) ends the loop at once: a word on
+// stderr, a failure status, and nothing queued behind it is handled.
+TEST(RuntimeErrors, AThrowingHandlerEndsTheLoopWithAMessageAndAFailure) {
+  struct Case {
+    const char* what;
+    std::function<void(testing::Headless&)> trigger;
+  };
+  const Case cases[] = {
+      {"key", [](testing::Headless& env) { env.backend.keyDown(key::Enter); }},
+      {"click", [](testing::Headless& env) { env.backend.click(10, 10); }},
+      {"timer", [](testing::Headless&) {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::Headless env;
+    FormDesign d;
+    d.name = "Form2";
+    d.controls = {design(ControlKind::PictureBox, "Picture1", 0, 0, 100, 100)};
+    ControlDesign timer = design(ControlKind::Timer, "Timer1", 0, 0, 0, 0);
+    timer.interval = 100;
+    timer.enabled = std::string(c.what) == "timer";
+    d.controls.push_back(timer);
+    Form form(env.runtime, d);
+    int handled = 0;
+    form.onLoad = [&] {
+      auto fail = [&] {
+        ++handled;
+        form.label("imgend");
+      };
+      form.pictureBox("Picture1").onKeyDown = [=](int, int) { fail(); };
+      form.pictureBox("Picture1").onClick = fail;
+      form.timer("Timer1").onTimer = fail;
+    };
+    form.Show();
+    c.trigger(env);
+    c.trigger(env);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(env.runtime.run(), 1);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("no such control on Form2: imgend"), std::string::npos) << said;
+    EXPECT_EQ(handled, 1);
+  }
 }
 
 TEST(RuntimeServices, RndIsAReproducibleSinglePrecisionFraction) {
