@@ -52,7 +52,8 @@ constexpr double kTickGoal = 3.0;  // the worst tick should cost at most this ma
 // the body back before each tick, so every tick repeats the same full redraw.
 class Scene {
  public:
-  Scene(int segments, int zones) {
+  // sound: a backend that plays the game's beeps (the headless one only counts them).
+  Scene(int segments, int zones, platform::Backend* sound = nullptr) : backend_(sound) {
     platform::setDecimalSeparator(',');
     m_.difficulty = std::string(texts::settings::kNormal);
     m_.soundMode = std::string(texts::settings::kBeeping);
@@ -120,7 +121,20 @@ class Scene {
   const platform::Label& label(const char* name) { return game_.form().label(name); }
 
  private:
-  platform::HeadlessBackend backend_{kScreenW, kScreenH};
+  // The headless backend, with the beep passed on when a sound backend is given.
+  class Backend : public platform::HeadlessBackend {
+   public:
+    explicit Backend(platform::Backend* sound) : HeadlessBackend(kScreenW, kScreenH), sound_(sound) {}
+    void beep() override {
+      HeadlessBackend::beep();
+      if (sound_) sound_->beep();
+    }
+
+   private:
+    platform::Backend* sound_;
+  };
+
+  Backend backend_;
   platform::Runtime rt_{backend_};
   game::Module1 m_;
   game::GameScreen game_{rt_, m_};
@@ -300,6 +314,40 @@ void BM_PresentFieldSdl(benchmark::State& state) {
   for (auto _ : state) window->present(frame, field);
 }
 
+// A collecting tick with the sound on, in the real window, after a quiet spell has closed the
+// sound device: what the beep adds to the tick (registered only with a display). Wall time
+// counts, since the sound server's share is spent waiting.
+void BM_TickCollectingBeepSdl(benchmark::State& state) {
+  std::unique_ptr<platform::SdlBackend> window;
+  try {
+    window = std::make_unique<platform::SdlBackend>();
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  if (!window->hasAudio()) {
+    state.SkipWithError("no sound device");
+    return;
+  }
+  constexpr int kSegments = 3;
+  Scene scene(kSegments, 1, window.get());
+  scene.stopTimer();
+  game::Module1& m = scene.state();
+  for (auto _ : state) {
+    state.PauseTiming();
+    window->closeAudioWhenIdle();
+    scene.rewind();
+    m.snakeLength = kSegments;
+    m.batteryX = kHeadX + kStep;
+    m.batteryY = kHeadY;
+    state.ResumeTiming();
+    scene.tick();
+  }
+  if (scene.backend().beeps() < static_cast<int>(state.iterations())) {
+    state.SkipWithError("not every tick collected the battery");
+  }
+}
+
 // Prints the usual table, then every result as a multiple of the frame copy: CPU time, which
 // other processes on a shared machine do not stretch, and wall time, which also holds what the
 // X server does for a window present.
@@ -361,6 +409,9 @@ int main(int argc, char** argv) {
   if (display && *display) {
     benchmark::RegisterBenchmark("BM_PresentFieldSdl", BM_PresentFieldSdl)
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_TickCollectingBeepSdl", BM_TickCollectingBeepSdl)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
   }
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

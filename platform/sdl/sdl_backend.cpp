@@ -609,6 +609,13 @@ std::size_t SdlBackend::queuedAudioBytes() const {
 
 bool SdlBackend::hasAudio() const { return impl_->audioAvailable; }
 
+void SdlBackend::closeAudioWhenIdle() {
+  if (!impl_->audio) return;
+  SDL_CloseAudioDevice(impl_->audio);
+  impl_->audio = 0;
+  impl_->audioPlaying = false;
+}
+
 std::uint64_t SdlBackend::randomSeed() {
   return splitMix64(SDL_GetPerformanceCounter() ^
                     (static_cast<std::uint64_t>(std::time(nullptr)) << 32));

@@ -31,6 +31,8 @@ class SdlBackend : public Backend {
   int scale() const;      // whole-number display scale for big screens (1 on ordinary ones)
   bool hasAudio() const;  // false when no sound device could be opened (the beep is silent)
   std::size_t queuedAudioBytes() const;  // sound still waiting to play
+  // Closes the sound device at once, as a quiet spell does (benchmarks of the next beep).
+  void closeAudioWhenIdle();
 
  private:
   struct Impl;
