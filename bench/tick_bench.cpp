@@ -315,8 +315,9 @@ void BM_PresentFieldSdl(benchmark::State& state) {
 }
 
 // A collecting tick with the sound on, in the real window, after a quiet spell has closed the
-// sound device: what the beep adds to the tick (registered only with a display). Wall time
-// counts, since the sound server's share is spent waiting.
+// sound device (closed:1) or while it is still open (closed:0): what the beep adds to the tick
+// (registered only with a display). Wall time counts, since the sound server's share is spent
+// waiting.
 void BM_TickCollectingBeepSdl(benchmark::State& state) {
   std::unique_ptr<platform::SdlBackend> window;
   try {
@@ -333,9 +334,10 @@ void BM_TickCollectingBeepSdl(benchmark::State& state) {
   Scene scene(kSegments, 1, window.get());
   scene.stopTimer();
   game::Module1& m = scene.state();
+  const bool closed = state.range(0) != 0;
   for (auto _ : state) {
     state.PauseTiming();
-    window->closeAudioWhenIdle();
+    if (closed) window->closeAudioWhenIdle();
     scene.rewind();
     m.snakeLength = kSegments;
     m.batteryX = kHeadX + kStep;
@@ -409,9 +411,15 @@ int main(int argc, char** argv) {
   if (display && *display) {
     benchmark::RegisterBenchmark("BM_PresentFieldSdl", BM_PresentFieldSdl)
         ->Unit(benchmark::kMicrosecond);
+    // A fixed count: every iteration also reopens the device outside the timing, which the
+    // usual count for a sub-millisecond tick would make take minutes.
     benchmark::RegisterBenchmark("BM_TickCollectingBeepSdl", BM_TickCollectingBeepSdl)
         ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime();
+        ->UseRealTime()
+        ->Iterations(200)
+        ->ArgName("closed")
+        ->Arg(1)
+        ->Arg(0);
   }
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

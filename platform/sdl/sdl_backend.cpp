@@ -4,12 +4,17 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <numbers>
 #include <span>
 #include <stdexcept>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #if defined(__GLIBC__)
@@ -335,7 +340,8 @@ constexpr int kAudioBufferFrames = 1024;
 // out before pausing.
 constexpr std::int64_t kAudioTailMs = 1000 * kAudioBufferFrames / kAudioRate + 30;
 // An open device keeps a thread and the sound server busy even while paused, so it is closed
-// once no beep has come for this long; reopening delays the next beep by only a few ms.
+// once no beep has come for this long; reopening (off the game's thread) delays the next beep
+// by a few ms.
 constexpr std::int64_t kAudioLingerMs = 5000;
 // How often to look again at a device whose queue is late in draining.
 constexpr std::int64_t kAudioRecheckMs = 20;
@@ -354,30 +360,93 @@ std::string sdlError() {
 
 }  // namespace
 
-struct SdlBackend::Impl {
-  bool videoUp = false;
-  SDL_Window* window = nullptr;
-  int scale = 1;
-  int logicalW = 0, logicalH = 0;
-  std::vector<Pixel> staging;  // scaled block before conversion, for surfaces not in XRGB8888
+namespace {
 
-  bool audioAvailable = false;  // a device could be opened at start
-  SDL_AudioDeviceID audio = 0;  // open only around beeps
-  std::vector<std::int16_t> tone;
-  bool audioPlaying = false;
-  std::int64_t audioEndMs = 0;
-  std::int64_t audioCloseMs = 0;
+std::int64_t ticksMs() { return static_cast<std::int64_t>(SDL_GetTicks64()); }
 
-  const Picture* icon = nullptr;
-  bool blackBackground = false;  // the window system paints the window black where uncovered
-
-  ~Impl() {
-    if (audio) SDL_CloseAudioDevice(audio);
-    if (window) SDL_DestroyWindow(window);
-    if (videoUp) SDL_Quit();
+// The beep's sound device, worked by a thread of its own. Opening a device can take a desktop
+// sound server tens of milliseconds, which must not fall on the tick that collects a battery:
+// the game's thread only asks for a tone; this thread opens the device when needed, queues the
+// tone, pauses the device once it has played and closes it after a quiet spell.
+class Sound {
+ public:
+  Sound() = default;
+  Sound(const Sound&) = delete;
+  Sound& operator=(const Sound&) = delete;
+  ~Sound() {
+    if (worker_.joinable()) {
+      {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+      }
+      wake_.notify_one();
+      worker_.join();
+    }
+    if (device_) SDL_CloseAudioDevice(device_);
   }
 
-  static std::int64_t now() { return static_cast<std::int64_t>(SDL_GetTicks64()); }
+  // Opens the device once, at start, to learn whether there is one; false leaves the game
+  // silent. Sound is a nicety: no failure here stops the game.
+  bool start() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !openDevice()) return false;
+    tone_ = sdl_detail::alertTone(kAudioRate);
+    worker_ = std::thread([this] { work(); });
+    return true;
+  }
+
+  // Asks for one tone and returns at once.
+  void beep() {
+    {
+      std::lock_guard lock(mutex_);
+      ++beeps_;
+    }
+    wake_.notify_one();
+  }
+
+  // Sound still waiting to play, once every beep asked for has been queued.
+  std::size_t queuedBytes() {
+    std::unique_lock lock = idleLock();
+    return device_ ? SDL_GetQueuedAudioSize(device_) : 0;
+  }
+
+  void closeNow() {
+    std::unique_lock lock = idleLock();
+    if (!device_) return;
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    playing_ = false;
+  }
+
+ private:
+  // The lock, taken once the worker has nothing in hand: it then waits and leaves the device
+  // alone until the lock is let go.
+  std::unique_lock<std::mutex> idleLock() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return beeps_ == 0 && !busy_; });
+    return lock;
+  }
+
+  void work() {
+    std::unique_lock lock(mutex_);
+    std::int64_t wait = kAudioLingerMs;  // the device opened at start closes if no beep comes
+    for (;;) {
+      const auto asked = [this] { return stop_ || beeps_ > 0; };
+      if (wait < 0) {
+        wake_.wait(lock, asked);
+      } else {
+        wake_.wait_for(lock, std::chrono::milliseconds(wait), asked);
+      }
+      if (stop_) return;
+      const int beeps = std::exchange(beeps_, 0);
+      busy_ = true;
+      lock.unlock();
+      for (int i = 0; i < beeps; ++i) queueTone();
+      wait = settle();
+      lock.lock();
+      busy_ = false;
+      idle_.notify_all();
+    }
+  }
 
   bool openDevice() {
     SDL_AudioSpec want{};
@@ -385,53 +454,89 @@ struct SdlBackend::Impl {
     want.format = AUDIO_S16SYS;
     want.channels = 1;
     want.samples = kAudioBufferFrames;
-    audio = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);  // SDL converts to the device
-    audioCloseMs = now() + kAudioLingerMs;
-    return audio != 0;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);  // SDL converts to the device
+    closeMs_ = ticksMs() + kAudioLingerMs;
+    return device_ != 0;
   }
 
-  void openAudio() {
-    // Sound is a nicety: any failure here leaves the game silent, never stopped.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !openDevice()) return;
-    audioAvailable = true;
-    tone = sdl_detail::alertTone(kAudioRate);
-  }
+  std::size_t toneBytes() const { return tone_.size() * sizeof(std::int16_t); }
 
-  std::size_t toneBytes() const { return tone.size() * sizeof(std::int16_t); }
+  void queueTone() {
+    if (!device_ && !openDevice()) return;
+    // Beeps in quick succession join one queue; past one tone waiting, drop the rest so the
+    // sound never lags behind the game.
+    const std::size_t queued = SDL_GetQueuedAudioSize(device_);
+    if (queued >= toneBytes()) return;
+    if (SDL_QueueAudio(device_, tone_.data(), static_cast<Uint32>(toneBytes())) != 0) return;
+    const auto playMs = static_cast<std::int64_t>((queued + toneBytes()) * 1000 /
+                                                  sizeof(std::int16_t) / kAudioRate);
+    endMs_ = ticksMs() + playMs + kAudioTailMs;
+    if (!playing_) {
+      SDL_PauseAudioDevice(device_, 0);
+      playing_ = true;
+    }
+  }
 
   // Pauses the device once the last tone has played and closes it after a quiet spell. Returns
-  // the longest the event wait may last so that neither step is missed (-1: no limit).
-  std::int64_t settleAudio() {
-    if (!audio) return -1;
-    const std::int64_t t = now();
-    if (audioPlaying) {
-      if (SDL_GetQueuedAudioSize(audio) > 0) return std::max(audioEndMs - t, kAudioRecheckMs);
-      if (t < audioEndMs) return audioEndMs - t;
-      SDL_PauseAudioDevice(audio, 1);
-      audioPlaying = false;
-      audioCloseMs = t + kAudioLingerMs;
+  // how long to wait before looking again (-1: until the next beep).
+  std::int64_t settle() {
+    if (!device_) return -1;
+    const std::int64_t t = ticksMs();
+    if (playing_) {
+      if (SDL_GetQueuedAudioSize(device_) > 0) return std::max(endMs_ - t, kAudioRecheckMs);
+      if (t < endMs_) return endMs_ - t;
+      SDL_PauseAudioDevice(device_, 1);
+      playing_ = false;
+      closeMs_ = t + kAudioLingerMs;
     }
-    if (t < audioCloseMs) return audioCloseMs - t;
-    SDL_CloseAudioDevice(audio);
-    audio = 0;
+    if (t < closeMs_) return closeMs_ - t;
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
     return -1;
   }
 
-  void beep() {
-    if (!audioAvailable || (!audio && !openDevice())) return;
-    // Beeps in quick succession join one queue; past one tone waiting, drop the rest so the
-    // sound never lags behind the game.
-    const std::size_t queued = SDL_GetQueuedAudioSize(audio);
-    if (queued >= toneBytes()) return;
-    if (SDL_QueueAudio(audio, tone.data(), static_cast<Uint32>(toneBytes())) != 0) return;
-    const auto playMs = static_cast<std::int64_t>((queued + toneBytes()) * 1000 /
-                                                  sizeof(std::int16_t) / kAudioRate);
-    audioEndMs = now() + playMs + kAudioTailMs;
-    if (!audioPlaying) {
-      SDL_PauseAudioDevice(audio, 0);
-      audioPlaying = true;
-    }
+  std::mutex mutex_;
+  std::condition_variable wake_;  // a beep asked for, or the end
+  std::condition_variable idle_;  // the worker has done what it was asked
+  int beeps_ = 0;
+  bool busy_ = false;
+  bool stop_ = false;
+  // Used by the worker only, or under an idle lock.
+  SDL_AudioDeviceID device_ = 0;  // open only around beeps
+  std::vector<std::int16_t> tone_;
+  bool playing_ = false;
+  std::int64_t endMs_ = 0;
+  std::int64_t closeMs_ = 0;
+  std::thread worker_;
+};
+
+}  // namespace
+
+struct SdlBackend::Impl {
+  bool videoUp = false;
+  SDL_Window* window = nullptr;
+  int scale = 1;
+  int logicalW = 0, logicalH = 0;
+  std::vector<Pixel> staging;  // scaled block before conversion, for surfaces not in XRGB8888
+
+  std::unique_ptr<Sound> sound;  // null when there is no sound device
+
+  const Picture* icon = nullptr;
+  bool blackBackground = false;  // the window system paints the window black where uncovered
+
+  ~Impl() {
+    sound.reset();
+    if (window) SDL_DestroyWindow(window);
+    if (videoUp) SDL_Quit();
   }
+
+  static std::int64_t now() { return ticksMs(); }
+
+  void openAudio() {
+    auto s = std::make_unique<Sound>();
+    if (s->start()) sound = std::move(s);
+  }
+
 
   // The window surface itself as the screen, where it is laid out as our canvases are: the
   // run time composes into it and no screen-sized copy is kept (at scale 1).
@@ -568,9 +673,8 @@ std::int64_t SdlBackend::nowMs() { return Impl::now(); }
 bool SdlBackend::waitEvent(Event& out, std::int64_t timeoutMs) {
   const std::int64_t deadline = timeoutMs < 0 ? -1 : Impl::now() + timeoutMs;
   for (;;) {
-    std::int64_t wait = deadline < 0 ? -1 : std::max<std::int64_t>(0, deadline - Impl::now());
-    const std::int64_t audioWait = impl_->settleAudio();
-    if (audioWait >= 0 && (wait < 0 || audioWait < wait)) wait = audioWait;
+    const std::int64_t wait =
+        deadline < 0 ? -1 : std::max<std::int64_t>(0, deadline - Impl::now());
 
     SDL_Event e;
     const int got = wait < 0
@@ -601,19 +705,18 @@ std::optional<Pixel> SdlBackend::windowBackground() const {
   return Pixel{0};
 }
 
-void SdlBackend::beep() { impl_->beep(); }
-
-std::size_t SdlBackend::queuedAudioBytes() const {
-  return impl_->audio ? SDL_GetQueuedAudioSize(impl_->audio) : 0;
+void SdlBackend::beep() {
+  if (impl_->sound) impl_->sound->beep();
 }
 
-bool SdlBackend::hasAudio() const { return impl_->audioAvailable; }
+std::size_t SdlBackend::queuedAudioBytes() const {
+  return impl_->sound ? impl_->sound->queuedBytes() : 0;
+}
+
+bool SdlBackend::hasAudio() const { return impl_->sound != nullptr; }
 
 void SdlBackend::closeAudioWhenIdle() {
-  if (!impl_->audio) return;
-  SDL_CloseAudioDevice(impl_->audio);
-  impl_->audio = 0;
-  impl_->audioPlaying = false;
+  if (impl_->sound) impl_->sound->closeNow();
 }
 
 std::uint64_t SdlBackend::randomSeed() {
