@@ -11,7 +11,8 @@ mode=${1:-play}
 
 build_packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libpng-dev
                 fonts-liberation2 googletest libgtest-dev libbenchmark-dev)
-test_packages=(xvfb xdotool openbox x11-apps imagemagick valgrind python3 desktop-file-utils)
+test_packages=(xvfb xdotool openbox x11-apps imagemagick valgrind python3 desktop-file-utils
+               locales)
 # The fuzz targets need clang and its libFuzzer run time.
 fuzz_packages=(clang libclang-rt-14-dev)
 # Windows: the cross compilers, Debian's sources of the libraries (dpkg-dev unpacks them), wine
@@ -36,6 +37,14 @@ fi
 
 if [ "$mode" = windows ]; then
   exec scripts/windows
+fi
+
+# The decimal comma of a regional locale is tested for real only where one is installed.
+if [ "$mode" = test ] && ! locale -a 2>/dev/null | grep -qix 'cs_CZ\.utf-\?8'; then
+  echo "Generating the cs_CZ.UTF-8 locale"
+  as_root=()
+  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+  "${as_root[@]}" localedef -i cs_CZ -f UTF-8 cs_CZ.UTF-8
 fi
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
