@@ -98,6 +98,24 @@ TEST_F(StepTest, TailCountsItsEdgesButNeverTheFirstSegment) {
   m.segX[1] = 5000 - 150 - 1, m.segY[1] = 5000 - 150;
   game.Advance(5000, 5000);
   EXPECT_FALSE(m.gameOver) << "a centre one twip outside the square is no hit";
+
+  // The far edges count too: a centre on the right or the bottom edge, or just past them.
+  struct Case {
+    const char* what;
+    int centreX, centreY;
+    bool hit;
+  };
+  const Case cases[] = {
+      {"on the right edge", 5615, 5300, true},  {"on the bottom edge", 5300, 5615, true},
+      {"past the right edge", 5616, 5300, false}, {"past the bottom edge", 5300, 5616, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    startClear();
+    m.segX[1] = c.centreX - 150, m.segY[1] = c.centreY - 150;  // becomes segment 2
+    game.Advance(5000, 5000);
+    EXPECT_EQ(m.gameOver, c.hit);
+  }
 }
 
 TEST_F(StepTest, TwoSegmentsInTheHeadEndTheGameTwice) {

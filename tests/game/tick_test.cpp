@@ -217,7 +217,9 @@ TEST_F(TickTest, TimerDrivesTheGameAtTheDifficultysInterval) {
       {texts::settings::kEasy, 200},
       {texts::settings::kNormal, 100},
       {texts::settings::kHard, 70},
-      {"normální", 100},
+      // Compared exactly: a lower-case name is no difficulty and keeps the design's 100 ms
+      // (compared ignoring case it would give Obtížná's 70).
+      {"obtížná", 100},
   };
   for (auto [difficulty, interval] : cases) {
     SCOPED_TRACE(difficulty);
