@@ -59,13 +59,18 @@ TEST_F(PlacementTest, BatteryKeepsClearOfZonesInPlayButNotOfStaleOnes) {
   m.zoneCount = 2;
   m.zoneX[0] = 3000, m.zoneY[0] = 3000;
   m.zoneX[1] = 7000, m.zoneY[1] = 1000;
+  m.zoneX[2] = 5000, m.zoneY[2] = 4000;  // an earlier game's, beyond zoneCount
+  int nearStale = 0;
   for (int i = 0; i < 300; ++i) {
     game.NewBattery();
     for (int z = 0; z < 2; ++z) {
       ASSERT_FALSE(tooClose(m.batteryX, m.batteryY, {m.zoneX[z], m.zoneY[z], 1230, 1500}))
           << "zone " << z << " at draw " << i;
     }
+    if (tooClose(m.batteryX, m.batteryY, {m.zoneX[2], m.zoneY[2], 1230, 1500})) ++nearStale;
   }
+  // About one battery in eight falls where the stale zone's margin would have kept it away.
+  EXPECT_GT(nearStale, 0);
 }
 
 TEST_F(PlacementTest, StaleBodyEntriesAtTheStartAreAvoidedLikeLiveOnes) {
