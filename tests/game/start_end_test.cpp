@@ -22,6 +22,17 @@ TEST_F(StartTest, FieldIsCentredAndFramedOnAScreenWiderThanIt) {
   const platform::Shape& ring8 = game.form().shape("shp", 8);
   EXPECT_EQ(ring8.left(), frame.left() - 140 - 45 * 8);
   EXPECT_EQ(ring8.height(), frame.height() + 275 + 90 * 8);
+  // Every side of the frame and of each ring, from the field's numbers alone.
+  EXPECT_EQ(frame.top(), field.top() - 165);
+  EXPECT_EQ(frame.height(), 9000 + 330);
+  for (int i = 1; i <= 8; ++i) {
+    SCOPED_TRACE(i);
+    const platform::Shape& ring = game.form().shape("shp", i);
+    EXPECT_EQ(ring.left(), field.left() - 165 - 140 - 45 * i);
+    EXPECT_EQ(ring.top(), field.top() - 165 - 140 - 45 * i);
+    EXPECT_EQ(ring.width(), 12330 + 275 + 90 * i);
+    EXPECT_EQ(ring.height(), 9330 + 275 + 90 * i);
+  }
   const platform::Label& title = game.form().label("Label5");
   EXPECT_EQ(title.left(), field.left());
   EXPECT_EQ(title.top(), field.top() - 250);
