@@ -100,6 +100,9 @@ TEST_F(PagesTest, ClicksOutOfTheirModeChangeNothing) {
   EXPECT_FALSE(game.form().loaded());
   menu.img_Click(2);
   menu.img_Click(0);
+  menu.img_Click(3);  // the end entry, under the page, ends nothing either
+  EXPECT_FALSE(rt.ended());
+  EXPECT_TRUE(menu.form().loaded());
   EXPECT_EQ(m.menuPage, 3);
   EXPECT_EQ(menu.form().label("lblnadpis").caption(), "Nápověda");
 }
