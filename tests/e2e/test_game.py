@@ -23,9 +23,25 @@ ATTEMPTS = 3
 # Long enough for the X server's key repeat (660 ms before the first, then 25 a second) to send
 # a good many repeats after the press.
 HOLD_S = 1.5
+# Steering towards a battery: the heading is left alone within this many degrees of it, and a
+# battery not reached in this many ticks (circling it, say) counts as a game in the way.
+AIM_DEG = 15
+CHASE_TICKS = 60
+# Games to try: a zone may lie across the way, or the battery be the one of 9 V.
+CHASE_ATTEMPTS = 6
+# The batteries' volts by picture; the 9 V one alone writes no decimal separator.
+VOLTS = {name: 9 if k == 0 else 1.5 if k in (1, 11) else 4.5 if k == 2 else 1.2
+         for k, name in enumerate(ui.BATTERY_PICTURES)}
+REGIONAL_COMMA = "cs_CZ.UTF-8"
 
 
-class GameTest(h.WindowTestCase):
+class InTheWay(ui.Crashed):
+    """The battery a test chases was not reached: circled, or worth no decimal separator."""
+
+
+class GamePlay:
+    """Starting and steering games in the real window, for the test cases below."""
+
     def setUp(self):
         super().setUp()
         # 300 ms a tick leaves time to look at every frame.
@@ -41,9 +57,9 @@ class GameTest(h.WindowTestCase):
         g.click(*ui.OK_POINT)
         return g.wait(lambda s: s if ui.game_screen(g, s) else None, "the game screen shows")
 
-    def in_fresh_games(self, scenario):
+    def in_fresh_games(self, scenario, attempts=ATTEMPTS):
         """Runs scenario in a new game, again in another while a random zone gets in its way."""
-        for _ in range(ATTEMPTS):
+        for _ in range(attempts):
             self.start()
             try:
                 return scenario()
@@ -52,7 +68,7 @@ class GameTest(h.WindowTestCase):
                 self.focus(self.game_window())
                 self.game.key("Escape")
                 ui.wait_menu(self.game, "Escape leaves the crashed game")
-        self.fail(f"the snake crashed in each of {ATTEMPTS} games")
+        self.fail(f"the snake crashed in each of {attempts} games")
 
     def game_window(self):
         return self.display.xdotool("search", "--pid", self.game.proc.pid).split()[0]
@@ -89,12 +105,12 @@ class GameTest(h.WindowTestCase):
             self.display.xdotool("keyup", key)
         return ui.turn(heading, ui.direction(*positions[-2:])), positions[-2:], held
 
-    def test_first_frame_shows_snake_zone_battery_and_status(self):
+    def first_frame(self, shot):
+        """The field of a first frame with the snake painted on it, and the head's centre. The
+        head starts at (333, 333) heading right, the body's three segments in a row behind it.
+        At 300 ms a tick a slow first look may have missed a tick or more, each of which moves
+        the whole snake right by 20 px."""
         g = self.game
-        shot = self.start()
-        # The head starts at (333, 333) heading right, the body's three segments in a row
-        # behind it. At 300 ms a tick a slow first look may have missed a tick or more, each of
-        # which moves the whole snake right by 20 px.
         centre = ui.head_centre(g, shot)
         self.assertIsNotNone(centre, "no head on the field")
         late = round((centre[0] - ui.HEAD_START[0] - ui.HEAD_HALF) / ui.STEP)
@@ -104,6 +120,40 @@ class GameTest(h.WindowTestCase):
         field.paint(ui.HEAD, hx, hy)
         for j in (1, 2, 3):
             field.paint("picSegment", hx - ui.STEP * j, ui.SEGMENT_TOP)
+        return field, centre
+
+    def chase(self, target, positions):
+        """Steers the head from its last two positions onto `target` by held arrow keys, a tick
+        at a time, until the voltage text changes; returns screenshots from before and after."""
+        g, held = self.game, None
+        x, y, w, hgt = ui.VOLTAGE_TEXT
+        first = g.shot()
+        before = g.region(first, x, y, w, hgt)
+        try:
+            for _ in range(CHASE_TICKS):
+                off = ui.turn(ui.direction(*positions[-2:]), ui.direction(positions[-1], target))
+                key = "Left" if off > AIM_DEG else "Right" if off < -AIM_DEG else None
+                if key != held:
+                    if held:
+                        self.display.xdotool("keyup", held)
+                    if key:
+                        self.display.xdotool("keydown", key)
+                    held = key
+                positions += ui.head_moves(g, 1, last=positions[-1])
+                shot = g.shot()
+                if g.region(shot, x, y, w, hgt) != before:
+                    return first, shot
+        finally:
+            if held:
+                self.display.xdotool("keyup", held)
+        raise InTheWay()
+
+
+class GameTest(GamePlay, h.WindowTestCase):
+    def test_first_frame_shows_snake_zone_battery_and_status(self):
+        g = self.game
+        shot = self.start()
+        field, _ = self.first_frame(shot)
 
         # What else is drawn is one zone and one battery, each a whole design picture; then
         # nothing on the field is left unexplained, the snake included.
@@ -210,6 +260,42 @@ class GameTest(h.WindowTestCase):
                 self.assertTrue(ui.menu_plain(g, g.shot()), f"holding {key} went on past the menu")
         g.key("Escape")
         self.assertEqual(g.wait_exit(), 0, "a fresh Escape ends the program")
+
+
+class RegionalCommaTest(GamePlay, h.WindowTestCase):
+    # Regional settings whose decimal separator is a comma.
+    game_env = {"LC_ALL": REGIONAL_COMMA}
+
+    def setUp(self):
+        if REGIONAL_COMMA.lower().replace("-", "") not in subprocess.run(
+                ["locale", "-a"], capture_output=True, text=True).stdout.lower():
+            self.skipTest(f"{REGIONAL_COMMA} is not generated (./voltaris.sh test does it)")
+        super().setUp()
+
+    def test_a_collected_voltage_shows_the_regional_decimal_comma(self):
+        g = self.game
+
+        def scenario():
+            field, _ = self.first_frame(g.shot())
+            found = [field.find(ui.BATTERY_PICTURES, box)
+                     for box in ui.clusters(field.unexplained(), reach=6)]
+            name, bx, by = next(f for f in found if f is not None and f[0] != ui.ZONE)
+            if VOLTS[name] == int(VOLTS[name]):
+                raise InTheWay()
+            side = ui.picture(name).width
+            return name, self.chase((bx + side / 2, by + side / 2), ui.head_moves(g, 2))
+
+        name, (before, after) = self.in_fresh_games(scenario, CHASE_ATTEMPTS)
+        # "Získané napětí: " stays where it was; where "0 V" stood, the number is now written
+        # with a comma: the one mark after the words that reaches below the digits' baseline.
+        x, y, w, hgt = ui.VOLTAGE_LINE
+        ink = lambda shot: {(i, j) for j in range(hgt) for i in range(w)
+                            if ui.voltage_ink(g.px(shot, x + i, y + j))}
+        was, now = ink(before), ink(after)
+        number = min(i for i, _ in was ^ now)
+        baseline = max(j for i, j in was if i >= number)
+        below = [p for p in now if p[0] >= number and p[1] > baseline]
+        self.assertTrue(below, f"{name} ({VOLTS[name]} V) collected, but no decimal comma")
 
 
 if __name__ == "__main__":

@@ -151,6 +151,17 @@ STATUS_TEXTS = (
     ("length", (96, 544, 82, 55), (34, 44, 98)),
     ("voltage", (616, 544, 112, 16), (64, 0, 0)),
 )
+VOLTAGE_TEXT = STATUS_TEXTS[2][1]
+# The voltage line as printed: it runs on past its label's width, its comma below the label.
+VOLTAGE_LINE = (616, 544, 140, 20)
+
+
+def voltage_ink(colour):
+    """The dark red of the status texts, antialiased edges included: the panel under them is a
+    light lavender, the ink has next to no blue."""
+    return colour[2] < 150
+
+
 # The white plus on the head: both bars at least this long, of pixels at least this light.
 PLUS_BAR = 16
 PLUS_WHITE = 230

@@ -458,7 +458,10 @@ def running_game(display, **kw):
 
 
 class WindowTestCase(unittest.TestCase):
-    """One 1024 x 768 display for the whole class, a freshly started game for every test."""
+    """One 1024 x 768 display for the whole class, a freshly started game for every test, with
+    game_env added to its environment."""
+
+    game_env = None
 
     @classmethod
     def setUpClass(cls):
@@ -471,5 +474,5 @@ class WindowTestCase(unittest.TestCase):
     def setUp(self):
         # A pointer left over an entry by the test before would light it at once.
         self.display.xdotool("mousemove", 0, 0)
-        self.game = Game(self.display)
+        self.game = Game(self.display, extra_env=self.game_env)
         self.addCleanup(self.game.stop)
