@@ -38,6 +38,43 @@ TEST_F(PlacementTest, BatteryTouchingSegmentsAlongTheirEdgesIsAccepted) {
   EXPECT_EQ(m.snakeLength, length + 1);
 }
 
+TEST_F(PlacementTest, BatteryTouchingZonesAlongTheirWidenedSquaresIsAccepted) {
+  start();
+  m.snakeLength = 0;
+  // A battery's corner is rejected from 1499 left of a zone's to 1229 right of it; zones 2730
+  // apart leave single free corridors at exactly those margins, so the sizes NewBattery passes
+  // decide where the battery goes. A row below the range shuts its bottom strip.
+  int k = 0;
+  for (int y = 1499; y <= 5999 + 1230; y += 2730) {
+    for (int x = 1499; x <= 10499; x += 2730) m.zoneX[k] = x, m.zoneY[k] = y, ++k;
+  }
+  m.zoneCount = static_cast<std::int16_t>(k);
+  game.NewBattery();
+  const int bx = m.batteryX, by = m.batteryY;
+  EXPECT_TRUE((bx - 1499 - 1230) % 2730 == 0 || (by - 1499 - 1230) % 2730 == 0)
+      << bx << "," << by;
+  for (int i = 0; i < k; ++i) {
+    ASSERT_FALSE(tooClose(bx, by, {m.zoneX[i], m.zoneY[i], 1230, 1500})) << i;
+  }
+}
+
+TEST_F(PlacementTest, NewZoneComesBeforeTheNextBatteryWhichKeepsClearOfIt) {
+  // A collection at the fifth length adds a zone first, clear of the battery just collected,
+  // and then the next battery, clear of that zone.
+  for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+    SCOPED_TRACE(seed);
+    backend.setSeed(seed);
+    startClear();
+    m.snakeLength = 5;
+    for (int k = 1; k <= 5; ++k) m.segX[k] = 4700 - 300 * k, m.segY[k] = 5158;
+    batteryAhead();
+    game.Timer1_Timer();
+    ASSERT_EQ(m.zoneCount, 2);
+    EXPECT_FALSE(tooClose(m.zoneX[1], m.zoneY[1], {5000, 5000, 1500, 1230}));
+    EXPECT_FALSE(tooClose(m.batteryX, m.batteryY, {m.zoneX[1], m.zoneY[1], 1230, 1500}));
+  }
+}
+
 TEST_F(PlacementTest, FullFieldDoesNotHangAndStillAddsTheSegment) {
   start();
   m.zoneCount = 0;

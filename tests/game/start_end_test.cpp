@@ -1,5 +1,6 @@
 // @file Game start (layout, starting values, a second game) and the end of a game.
 #include <filesystem>
+#include <tuple>
 
 #include "game_fixture.h"
 #include "platform/keys.h"
@@ -39,6 +40,17 @@ TEST_F(StartTest, FieldIsCentredAndFramedOnAScreenWiderThanIt) {
 }
 
 TEST_F(StartTest, FrameStaysAtItsDesignPlaceOnSmallScreens) {
+  // Straight on from the start until the right wall: ticks taken, where the head ended, what
+  // was collected. The field's walls are its own, wherever the screen cuts it off.
+  auto playOut = [&] {
+    backend.setSeed(11);
+    start();
+    int ticks = 0;
+    while (!m.gameOver && ticks < 100) game.Timer1_Timer(), ++ticks;
+    return std::tuple{ticks, m.headX, m.headY, m.snakeLength, m.voltage};
+  };
+  const auto onALargeScreen = playOut();
+  ASSERT_LT(std::get<0>(onALargeScreen), 100) << "the game never reached the wall";
   for (auto [w, h] : {std::pair{800, 600}, std::pair{640, 480}}) {
     SCOPED_TRACE(w);
     backend.setScreenSize(w, h);
@@ -47,7 +59,8 @@ TEST_F(StartTest, FrameStaysAtItsDesignPlaceOnSmallScreens) {
     EXPECT_EQ(field.left(), (w * 15 - 12000) / 2.0);
     EXPECT_EQ(game.form().shape("Shape1").left(), 480);
     EXPECT_EQ(game.form().shape("shp", 1).left(), 1080);
-    EXPECT_FALSE(m.gameOver) << "the game runs the same with the field partly off screen";
+    EXPECT_EQ(playOut(), onALargeScreen)
+        << "the game runs the same with the field partly off screen";
   }
 }
 

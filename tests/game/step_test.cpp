@@ -167,17 +167,13 @@ TEST_F(StepTest, RingIsDrawnAtHalfTheZonePlusThePulse) {
   EXPECT_FALSE(ringNear(250, 220)) << "nothing but the zone inside the ring";
 }
 
-TEST_F(StepTest, CrashIntoAWallKeepsThePreviousFieldUnderTheEndTexts) {
-  startClear(11000, 5000);
-  const platform::Canvas before = field().surface();
-  m.headX = 11386;
-  game.Advance(m.headX, m.headY);
-  ASSERT_TRUE(m.gameOver);
-  const platform::Canvas& after = field().surface();
-  // Only the crash picture and the three text rows may differ.
+// Fails where `after` differs from `under` other than by the crash picture at the head's
+// place (twips) and the three end texts' rows.
+void expectOnlyTheEndDrawnOver(GameScreen& game, const platform::Canvas& under,
+                               const platform::Canvas& after, int headX, int headY) {
+  const platform::Rect burst{platform::twipsToPixels(headX), platform::twipsToPixels(headY), 41,
+                             41};
   auto allowed = [&](int x, int y) {
-    const platform::Rect burst{platform::twipsToPixels(11386), platform::twipsToPixels(5000), 41,
-                               41};
     if (burst.contains(x, y)) return true;
     for (const char* name : {"Label6", "Label7", "Label8"}) {
       const platform::Label& l = game.form().label(name);
@@ -189,13 +185,45 @@ TEST_F(StepTest, CrashIntoAWallKeepsThePreviousFieldUnderTheEndTexts) {
   int changed = 0;
   for (int y = 0; y < after.height(); ++y) {
     for (int x = 0; x < after.width(); ++x) {
-      if (after.at(x, y) != before.at(x, y)) {
+      if (after.at(x, y) != under.at(x, y)) {
         ++changed;
         ASSERT_TRUE(allowed(x, y)) << x << "," << y;
       }
     }
   }
   EXPECT_GT(changed, 0);
+}
+
+TEST_F(StepTest, CrashIntoAWallKeepsThePreviousFieldUnderTheEndTexts) {
+  startClear(11000, 5000);
+  const platform::Canvas before = field().surface();
+  m.headX = 11386;
+  game.Advance(m.headX, m.headY);
+  ASSERT_TRUE(m.gameOver);
+  expectOnlyTheEndDrawnOver(game, before, field().surface(), 11386, 5000);
+}
+
+TEST_F(StepTest, CrashIntoTheTailDrawsTheWholeNewFieldUnderTheEndTexts) {
+  // The body bent back onto the head's square, in front of the head's next place.
+  auto bend = [&] {
+    startClear();
+    m.segX[1] = 4900, m.segY[1] = 4900;
+    m.segX[2] = 4900, m.segY[2] = 4900;
+    m.zoneCount = 1;
+  };
+  // The same step with the head's square elsewhere for the tail test: the new field, drawn in
+  // full and no crash.
+  bend();
+  m.headX = 0, m.headY = 0;
+  game.Advance(5000, 5000);
+  ASSERT_FALSE(m.gameOver);
+  const platform::Canvas newField = field().surface();
+
+  bend();
+  m.headX = 5000, m.headY = 5000;
+  game.Advance(5000, 5000);
+  ASSERT_TRUE(m.gameOver);
+  expectOnlyTheEndDrawnOver(game, newField, field().surface(), 5000, 5000);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // @file The tick: turning, moving, collecting, zones on every fifth length, the keys.
+#include <array>
 #include <cmath>
 #include <vector>
 
 #include "game_fixture.h"
 #include "platform/keys.h"
+#include "platform/units.h"
 
 namespace game::testing {
 namespace {
@@ -41,6 +43,86 @@ TEST_F(TickTest, TypicalTickTurnsMovesCollectsAddsZoneAndPlacesNextBattery) {
 struct StepCase {
   int heading, dx, dy;
 };
+
+TEST_F(TickTest, StatusPanelsShowTheLengthAndVoltageOfEachCollection) {
+  // The length's and the voltage's places on the field.
+  const platform::Rect panels[] = {{96, 544, 82, 55}, {616, 544, 112, 16}};
+  using Status = std::array<std::vector<platform::Pixel>, std::size(panels)>;
+  auto statusOf = [&](const platform::Canvas& c) {
+    Status status;
+    for (std::size_t p = 0; p < std::size(panels); ++p) {
+      const platform::Rect& r = panels[p];
+      for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) status[p].push_back(c.at(x, y));
+    }
+    return status;
+  };
+  // The panels as a step draws them for a given length and voltage.
+  auto drawnFor = [&](int length, double volts) {
+    startClear();
+    m.snakeLength = length, m.voltage = volts;
+    game.Advance(m.headX, m.headY);
+    return statusOf(field().surface());
+  };
+  const struct {
+    int kind, length;
+    double volts;
+  } collections[] = {{3, 4, 1.2}, {2, 5, 5.7}, {0, 6, 14.7}};
+  std::vector<Status> expected;
+  for (const auto& c : collections) expected.push_back(drawnFor(c.length, c.volts));
+
+  startClear();
+  Status previous = statusOf(field().surface());
+  for (std::size_t i = 0; i < std::size(collections); ++i) {
+    SCOPED_TRACE(i);
+    batteryAhead();
+    m.batteryKind = static_cast<std::int16_t>(collections[i].kind);
+    m.zoneX[0] = 10400, m.zoneY[0] = 0;
+    m.zoneCount = 1;
+    game.Timer1_Timer();
+    ASSERT_FALSE(m.gameOver);
+    const Status shown = statusOf(field().surface());
+    // Both texts change with every battery, and to what a step draws for the new values.
+    EXPECT_TRUE(shown[0] != previous[0]) << "stale length";
+    EXPECT_TRUE(shown[1] != previous[1]) << "stale voltage";
+    EXPECT_TRUE(shown == expected[i]) << "wrong length or voltage after a collection";
+    previous = shown;
+  }
+}
+
+TEST_F(TickTest, BatteryCollectedOnTheCrashingTickCountsInTheSummary) {
+  // The summary's line as EndGame prints it for a given length and voltage: the pixels of its
+  // opaque text box, found as what printing changed in the line's band.
+  auto summaryLine = [&](auto end) {
+    const platform::Label& line = game.form().label("Label7");
+    const int top = platform::twipsToPixels(line.top());
+    const int rows = platform::lineHeight(line.font());
+    const platform::Canvas before = field().surface();
+    end();
+    std::vector<std::pair<int, platform::Pixel>> drawn;
+    const platform::Canvas& after = field().surface();
+    for (int y = top; y < top + rows; ++y)
+      for (int x = 0; x < after.width(); ++x)
+        if (after.at(x, y) != before.at(x, y))
+          drawn.push_back({y * after.width() + x, after.at(x, y)});
+    return drawn;
+  };
+  startClear();
+  m.snakeLength = 4, m.voltage = 1.2;
+  const auto expected = summaryLine([&] { game.EndGame(); });
+  ASSERT_FALSE(expected.empty());
+
+  // The head steps onto a 1,2 V battery that lies over a zone: collected, then crashed.
+  startClear();
+  batteryAhead();
+  m.batteryKind = 3;
+  m.zoneX[0] = 5000, m.zoneY[0] = 5000;
+  const auto crashed = summaryLine([&] { game.Timer1_Timer(); });
+  ASSERT_TRUE(m.gameOver);
+  EXPECT_DOUBLE_EQ(m.voltage, 1.2);
+  EXPECT_EQ(m.snakeLength, 4);
+  EXPECT_EQ(crashed, expected) << "the summary does not count the last battery";
+}
 
 TEST_F(TickTest, StepVectorsForEveryHeading) {
   const StepCase cases[] = {{0, 300, 0},       {30, 260, -150},   {60, 150, -260}, {90, 0, -300},

@@ -1,4 +1,5 @@
 // @file The menu: load, hover over the hot areas, the keyboard table, and the state machine.
+#include <string>
 #include <vector>
 
 #include "menu_fixture.h"
@@ -62,6 +63,27 @@ TEST_F(NavigationTest, HoverFollowsTheHotAreasInStackingOrder) {
   backend.mouseMove(5, 5);  // the window's own background, outside the picture area
   rt.pump();
   EXPECT_EQ(highlighted(), -1);
+}
+
+TEST_F(NavigationTest, HotAreasReachFromTheirLeftEdgesToTheAreasRightEdge) {
+  // Each probe comes from the picture area's background, so only its own hot area can light.
+  const HoverCase probes[] = {
+      {"entry 0: its hidden highlight, left of the hot area", 562, 170, -1},
+      {"entry 0: the hot area's left edge", 563, 170, 0},
+      {"entry 1: left of the hot area", 564, 220, -1},
+      {"entry 1: the hot area's left edge", 565, 220, 1},
+      {"entry 3: the hot area's left edge", 565, 300, 3},
+      {"entry 0: the area's last column", 799, 170, 0},
+      {"entry 1: the area's last column", 799, 220, 1},
+      {"entry 3: the area's last column", 799, 300, 3},
+      {"entry 1: cut off past the area", 800, 220, -1},
+      {"entry 3: cut off past the area", 801, 300, -1},
+  };
+  for (const HoverCase& c : probes) {
+    pointAt(300, 300);
+    pointAt(c.x, c.y);
+    EXPECT_EQ(highlighted(), c.expected) << c.what;
+  }
 }
 
 TEST_F(NavigationTest, ClickOnTheOkHotAreaOverTheEndEntryDoesNothing) {
@@ -161,6 +183,31 @@ TEST_F(NavigationTest, OnAPageTheOkMarkFollowsThePointer) {
   backend.click(kAreaX + 700, kAreaY + 340);
   rt.pump();
   EXPECT_FALSE(pageShown());
+}
+
+TEST_F(NavigationTest, OnAPageTheOkMarkHidesOverTheDescriptionAndBackgroundsButNotTheHeading) {
+  struct Case {
+    const char* what;
+    int x, y;     // screen pixel
+    bool keeps;   // the mark stays as it was
+  };
+  const Case cases[] = {
+      {"description", kAreaX + 400, kAreaY + 200, false},
+      {"description's lower edge", kAreaX + 400, kAreaY + 312, false},
+      {"window background", 5, 5, false},
+      {"heading", kAreaX + 400, kAreaY + 60, true},
+  };
+  menu.img_Click(2);
+  for (const Case& c : cases) {
+    for (bool shown : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (shown ? ", mark shown" : ", mark hidden"));
+      pointAt(shown ? 700 : 400, shown ? 340 : 380);  // OK hot area, or the panel
+      ASSERT_EQ(menu.form().image("imgOK").visible(), shown);
+      backend.mouseMove(c.x, c.y);
+      rt.pump();
+      EXPECT_EQ(menu.form().image("imgOK").visible(), c.keeps && shown);
+    }
+  }
 }
 
 }  // namespace

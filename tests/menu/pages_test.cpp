@@ -20,6 +20,13 @@ constexpr char kNewGameText[] =
     "- Úkolem hry je co nejvíce vyrůst a nasbírat co nejvíc napětí z baterií.\n\r"
     "- V hlavním menu v nastavení si můžete zvolit ze čtyřech obtížností. \n\r"
     "- Hada ovládáte na šipkách. Pro novou hru stiskněte OK!";
+constexpr char kHelpText[] =
+    "Voltaris ...nabitá hra\n\r\n\r"
+    "V herním menu se můžete pohybovat šipkami, nebo klikat myší.\n\r"
+    "Hra se ovládá na šipkách, stáčíte hada vždy o 30° doprava, nebo doleva.\n\r"
+    "Podrobný popis hry se Vám zobrazuje vždy při každé nové hře.\n\r\n\r"
+    "Podpořili: Článkárna Ampérov a dílna Kladný pól - www.voltaris.example\n\r"
+    "Hru naprogramoval tým Voltaris, prosinec 2026";
 
 std::string settingsText(const std::string& difficulty, const std::string& sound) {
   return "Základní nastavení hry:\n\r\n\rObtížnost hry: " + difficulty +
@@ -47,7 +54,7 @@ TEST_F(PagesTest, EachEntryOpensItsPageWithItsTexts) {
   const Case cases[] = {
       {0, "Nová hra", kNewGameText, 1},
       {1, "Nastavení", settingsText("Normální", "Pípání"), 2},
-      {2, "Nápověda", MenuScreen::helpText(), 3},
+      {2, "Nápověda", kHelpText, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.heading);
