@@ -99,6 +99,16 @@ TEST_F(StepTest, TailCountsItsEdgesButNeverTheFirstSegment) {
   game.Advance(5000, 5000);
   EXPECT_FALSE(m.gameOver) << "a centre one twip outside the square is no hit";
 
+  // With the game's sizes segment 1 never reaches into the head's square; with a short step and
+  // a slanting heading it does, and still ends nothing.
+  startClear();
+  m.stepLength = 20;
+  m.heading = 30;
+  game.Advance(5000, 5000);
+  const double cx = m.segX[1] + 10, cy = m.segY[1] + 10;
+  ASSERT_TRUE(5000 <= cx && cx <= 5615 && 5000 <= cy && cy <= 5615) << cx << "," << cy;
+  EXPECT_FALSE(m.gameOver) << "segment 1 counted in the tail test";
+
   // The far edges count too: a centre on the right or the bottom edge, or just past them.
   struct Case {
     const char* what;
