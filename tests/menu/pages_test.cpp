@@ -1,4 +1,5 @@
 // @file The pages with their texts, OK, the settings prompts, and the whole program's flow.
+#include <cstdlib>
 #include <string>
 
 #include "menu_fixture.h"
@@ -128,6 +129,7 @@ TEST_F(PagesTest, PressOnTheDescriptionAsksOnlyOnTheSettingsPageAndNotOnTheBound
   ASSERT_EQ(backend.prompts().size(), 2u);
   EXPECT_EQ(backend.prompts()[1].first,
             "Zadejte nastavení zvuků. Napište číslo 1 pro Bez zvuku, nebo číslo 2 pro Pípání.");
+  EXPECT_EQ(backend.prompts()[1].second, "VOLTARIS ...nabitá hra");
   menu.imgOK_Click();
 
   menu.img_Click(2);
@@ -147,6 +149,33 @@ TEST_F(PagesTest, PressOnTheRealLabelReachesTheHandlerWithLabelTwips) {
   rt.pump();
   EXPECT_EQ(m.soundMode, "Bez zvuku");
   EXPECT_EQ(menu.form().label("lblpopis").caption(), settingsText("Obtížná", "Bez zvuku"));
+}
+
+TEST_F(PagesTest, PromptAsDrawnMatchesTheReference) {
+  // The difficulty prompt with "3" typed and no answer given: the input runs out, the program
+  // is closed, and the screen keeps the prompt as last drawn: its title, the prompt wrapped in
+  // its box, the typed text and the buttons.
+  menu.img_Click(1);
+  backend.typeText("3");
+  menu.lblpopis_MouseDown(platform::button::Left, 0, 100, 100);
+  ASSERT_TRUE(rt.ended());
+  const platform::Canvas& frame = backend.screen();
+  const std::string path = std::string(VOLTARIS_FIXTURES) + "/difficulty_prompt.png";
+  if (std::getenv("VOLTARIS_UPDATE_FIXTURES")) {
+    ASSERT_TRUE(platform::savePng(frame, path));
+    GTEST_SKIP() << "reference written: " << path;
+  }
+  platform::Canvas expected;
+  ASSERT_TRUE(platform::loadPng(path, expected)) << path;
+  ASSERT_EQ(frame.width(), expected.width());
+  ASSERT_EQ(frame.height(), expected.height());
+  int differing = 0;
+  for (int y = 0; y < frame.height(); ++y)
+    for (int x = 0; x < frame.width(); ++x) differing += frame.at(x, y) != expected.at(x, y);
+  if (differing > 0) {
+    platform::savePng(frame, ::testing::TempDir() + "difficulty_prompt-actual.png");
+    FAIL() << differing << " pixels differ; actual frame saved to " << ::testing::TempDir();
+  }
 }
 
 struct AnswerCase {
