@@ -299,5 +299,42 @@ TEST_F(PagesTest, AKeyHeldOnFromTheGameDoesNothingOnTheMenu) {
   EXPECT_TRUE(rt.ended());
 }
 
+TEST(WholeProgram, RunEndsWithSuccessHoweverThePlayerLeaves) {
+  // main() returns what the loop returns; the player leaves from the menu or closes the window,
+  // in a game too, and every way is a clean end.
+  struct Case {
+    const char* what;
+    bool inGame;
+    void (*leave)(soak::Program&);
+  };
+  const Case cases[] = {
+      {"Escape on the menu", false,
+       [](soak::Program& p) { p.backend.keyDown(platform::key::Escape); }},
+      {"a click on the end entry", false,
+       [](soak::Program& p) {
+         p.backend.mouseMove(kAreaX + 620, kAreaY + 305);
+         p.backend.click(kAreaX + 620, kAreaY + 305);
+       }},
+      {"the window closed on the menu", false, [](soak::Program& p) { p.backend.quit(); }},
+      {"the window closed in a game", true, [](soak::Program& p) { p.backend.quit(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    soak::Program p(platform::HeadlessBackend::kDefaultSeed);
+    if (c.inGame) {
+      p.press(platform::key::Enter);
+      p.press(platform::key::Enter);
+      p.rt.runFor(1000);
+      ASSERT_TRUE(p.playing());
+    }
+    c.leave(p);
+    // Ended by what the player did, not by input running out (which the test backend turns
+    // into a closed window).
+    p.rt.pump();
+    EXPECT_TRUE(p.rt.ended());
+    EXPECT_EQ(p.rt.run(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace menu::testing
