@@ -246,7 +246,8 @@ TEST_F(PagesTest, WholeFlowFromSettingsThroughAGameBackToTheMenuAndOut) {
   rt.runFor(30 * 300);
   ASSERT_TRUE(m.gameOver);
   const int beepsAtEnd = backend.beeps();
-  EXPECT_GE(beepsAtEnd, 1);
+  // A beep for each battery collected on the way, and one for the crash.
+  EXPECT_EQ(beepsAtEnd, (m.snakeLength - 3) + 1);
 
   press(key::Enter);
   EXPECT_FALSE(game.form().loaded());
@@ -297,6 +298,21 @@ TEST_F(PagesTest, AKeyHeldOnFromTheGameDoesNothingOnTheMenu) {
   press(key::Escape);
   press(key::Escape);
   EXPECT_TRUE(rt.ended());
+}
+
+TEST_F(PagesTest, AGameWithTheSoundSetOffNeverBeeps) {
+  menu.img_Click(1);
+  backend.queueAnswer("1");
+  backend.click(soak::kDescriptionX, soak::kSoundLineY);
+  rt.pump();
+  ASSERT_EQ(m.soundMode, "Bez zvuku");
+  menu.imgOK_Click();
+  press(key::Enter);
+  press(key::Enter);
+  ASSERT_TRUE(playing());
+  rt.runFor(60 * 300);
+  ASSERT_TRUE(m.gameOver);
+  EXPECT_EQ(backend.beeps(), 0);
 }
 
 TEST(WholeProgram, RunEndsWithSuccessHoweverThePlayerLeaves) {
