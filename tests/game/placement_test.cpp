@@ -51,8 +51,7 @@ TEST_F(PlacementTest, BatteryTouchingZonesAlongTheirWidenedSquaresIsAccepted) {
   m.zoneCount = static_cast<std::int16_t>(k);
   game.NewBattery();
   const int bx = m.batteryX, by = m.batteryY;
-  EXPECT_TRUE((bx - 1499 - 1230) % 2730 == 0 || (by - 1499 - 1230) % 2730 == 0)
-      << bx << "," << by;
+  EXPECT_TRUE((bx - 1499 - 1230) % 2730 == 0 || (by - 1499 - 1230) % 2730 == 0) << bx << "," << by;
   for (int i = 0; i < k; ++i) {
     ASSERT_FALSE(tooClose(bx, by, {m.zoneX[i], m.zoneY[i], 1230, 1500})) << i;
   }

@@ -116,8 +116,10 @@ TEST_F(StepTest, TailCountsItsEdgesButNeverTheFirstSegment) {
     bool hit;
   };
   const Case cases[] = {
-      {"on the right edge", 5615, 5300, true},  {"on the bottom edge", 5300, 5615, true},
-      {"past the right edge", 5616, 5300, false}, {"past the bottom edge", 5300, 5616, false},
+      {"on the right edge", 5615, 5300, true},
+      {"on the bottom edge", 5300, 5615, true},
+      {"past the right edge", 5616, 5300, false},
+      {"past the bottom edge", 5300, 5616, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

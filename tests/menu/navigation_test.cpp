@@ -188,8 +188,8 @@ TEST_F(NavigationTest, OnAPageTheOkMarkFollowsThePointer) {
 TEST_F(NavigationTest, OnAPageTheOkMarkHidesOverTheDescriptionAndBackgroundsButNotTheHeading) {
   struct Case {
     const char* what;
-    int x, y;     // screen pixel
-    bool keeps;   // the mark stays as it was
+    int x, y;    // screen pixel
+    bool keeps;  // the mark stays as it was
   };
   const Case cases[] = {
       {"description", kAreaX + 400, kAreaY + 200, false},

@@ -193,19 +193,28 @@ TEST_F(PagesTest, PromptAnswers) {
       {false, "1", "Bez zvuku"}, {false, "2", "Pípání"},    {false, "3", "Pípání"},
       {false, "", "Pípání"},     {false, "x", "Pípání"},
   };
-  for (const AnswerCase& c : cases) {
-    SCOPED_TRACE(std::string(c.difficultyPrompt ? "difficulty " : "sound ") + "'" + c.answer + "'");
-    m.difficulty = "Normální";
-    m.soundMode = "Pípání";
-    menu.img_Click(1);
-    backend.queueAnswer(c.answer);
-    menu.lblpopis_MouseDown(platform::button::Left, 0, 0, c.difficultyPrompt ? 100 : 3000);
-    EXPECT_EQ(c.difficultyPrompt ? m.difficulty : m.soundMode, c.expected);
-    EXPECT_EQ(c.difficultyPrompt ? m.soundMode : m.difficulty,
-              c.difficultyPrompt ? "Pípání" : "Normální");
-    EXPECT_EQ(menu.form().label("lblpopis").caption(), settingsText(m.difficulty, m.soundMode));
-    menu.imgOK_Click();
-  }
+  // Each answer given twice: by the test backend's script, and typed into the program's own
+  // dialog and confirmed with Enter.
+  for (const AnswerCase& c : cases)
+    for (bool typed : {false, true}) {
+      SCOPED_TRACE(std::string(typed ? "typed " : "scripted ") +
+                   (c.difficultyPrompt ? "difficulty " : "sound ") + "'" + c.answer + "'");
+      m.difficulty = "Normální";
+      m.soundMode = "Pípání";
+      menu.img_Click(1);
+      if (typed) {
+        backend.typeText(c.answer);
+        backend.keyDown(key::Enter);
+      } else {
+        backend.queueAnswer(c.answer);
+      }
+      menu.lblpopis_MouseDown(platform::button::Left, 0, 0, c.difficultyPrompt ? 100 : 3000);
+      EXPECT_EQ(c.difficultyPrompt ? m.difficulty : m.soundMode, c.expected);
+      EXPECT_EQ(c.difficultyPrompt ? m.soundMode : m.difficulty,
+                c.difficultyPrompt ? "Pípání" : "Normální");
+      EXPECT_EQ(menu.form().label("lblpopis").caption(), settingsText(m.difficulty, m.soundMode));
+      menu.imgOK_Click();
+    }
 }
 
 TEST_F(PagesTest, CancelledPromptKeepsAChosenSetting) {
