@@ -164,6 +164,21 @@ constexpr std::size_t kFullRedrawShare = 3;
 // A box drawn on for ever without a Cls stops remembering its drawing past this many operations.
 constexpr std::size_t kMaxRecordedOps = 1 << 16;
 
+// Whether the operations of a and b that touch area are the same ones in the same order: then
+// both drawings leave the same pixels there.
+template <typename Op>
+bool sameAround(const std::vector<Op>& a, const std::vector<Op>& b, Rect area) {
+  std::size_t i = 0, j = 0;
+  for (;;) {
+    while (i < a.size() && a[i].rect.intersect(area).empty()) ++i;
+    while (j < b.size() && b[j].rect.intersect(area).empty()) ++j;
+    if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
+    if (!(a[i] == b[j])) return false;
+    ++i;
+    ++j;
+  }
+}
+
 }  // namespace
 
 PictureBox::PictureBox(Form& form, PictureBox* container, const ControlDesign& design)
@@ -316,15 +331,22 @@ void PictureBox::settle() {
   if (!deferred_) return;
   deferred_ = false;
   const Rect bounds = surface_.bounds();
+  // A text or fill printed again the same, amid the same operations, gives the same pixels: the
+  // status lines printed every tick are then neither redrawn nor sent. Any other text or fill
+  // counts as changed, as every ring does.
+  auto changedText = [&](const DrawOp& op) {
+    return op.kind != DrawOp::Kind::Picture && op.kind != DrawOp::Kind::Circle &&
+           !sameAround(previous_, ops_, op.rect);
+  };
   // Where most of the box changes (a field full of pulsing rings), clipping every picture to
-  // the damaged pieces costs more than drawing it whole: an estimate from the rings and texts,
-  // which always count as changed, decides before the tiles are worked out.
+  // the damaged pieces costs more than drawing it whole: an estimate from the rings and the
+  // changed texts decides before the tiles are worked out.
   double estimate = 0;
   for (const auto* ops : {&previous_, &ops_}) {
     for (const DrawOp& op : *ops) {
       if (op.kind == DrawOp::Kind::Circle) {
         estimate += 2 * 3.14159 * op.radius * kTile;  // the strip of tiles along the ring
-      } else if (op.kind != DrawOp::Kind::Picture) {
+      } else if (changedText(op)) {
         estimate += static_cast<double>(op.rect.w) * op.rect.h;
       }
     }
@@ -347,7 +369,7 @@ void PictureBox::settle() {
   };
   auto markOp = [&](const DrawOp& op) {
     if (op.kind != DrawOp::Kind::Circle) {
-      markRect(op.rect);
+      if (changedText(op)) markRect(op.rect);
     } else if (surface_.circleDrawable(op.cx, op.cy, op.radius)) {
       // A ring touches a thin line of tiles, not its whole square.
       for (const auto& [x, y] : Canvas::circlePixels(op.cx, op.cy, op.radius)) {

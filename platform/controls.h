@@ -150,8 +150,8 @@ inline constexpr unsigned kSrcPaint = 0x00EE0086u;
 // What is drawn after a Cls is remembered. The next Cls does not repaint at once: the drawing
 // that follows is collected, and settle() (before the screen is composed, or when the surface
 // is read) redraws only where it differs from the last, with the same pixels a full redraw
-// gives. Pictures are ORed, so the order of those that did not move does not matter; circles,
-// texts and fills depend on what lies under them and are always redrawn.
+// gives. Pictures are ORed, so the order of those that did not move does not matter; circles
+// are always redrawn, and texts and fills wherever what lies under or over them changed.
 class PictureBox : public Control {
  public:
   PictureBox(Form& form, PictureBox* container, const ControlDesign& design);
@@ -205,6 +205,7 @@ class PictureBox : public Control {
     Pixel color = 0;
     FontSpec font;
     std::string text;
+    bool operator==(const DrawOp&) const = default;
   };
   // Draws op now, or only collects it while a Cls waits to be settled; remembered either way.
   void draw(DrawOp op);

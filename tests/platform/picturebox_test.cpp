@@ -197,6 +197,84 @@ INSTANTIATE_TEST_SUITE_P(
                [](Form& f, const Picture&) { f.image("Image1").setPicture(nullptr); }}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// Two ticks of drawing after a Cls each: the settled second tick equals the same tick drawn in
+// full, whether the status text printed every tick may stay or must be drawn again.
+struct TwoTicks {
+  const char* what;
+  std::function<void(PictureBox&, const Picture&)> first, second;
+};
+
+void PrintTo(const TwoTicks& t, std::ostream* os) { *os << t.what; }
+
+void status(PictureBox& b, ColorRef color = rgb(0, 0, 255)) {
+  b.ForeColor = color;
+  b.CurrentX = 600;
+  b.CurrentY = 300;
+  b.Print("Napětí: 12 V");
+}
+
+class SettledText : public PictureBoxTest, public ::testing::WithParamInterface<TwoTicks> {};
+
+TEST_P(SettledText, EqualsTheTickDrawnInFull) {
+  const Picture& bar = makePicture(Canvas(60, 14, 0xFF0000));  // over the status text
+  box().Cls();
+  GetParam().first(box(), bar);
+  env.runtime.pump();
+  box().Cls();
+  GetParam().second(box(), bar);
+  const Canvas settled = box().surface();
+  box().redrawInFull = true;
+  box().Cls();
+  GetParam().second(box(), bar);
+  EXPECT_EQ(settled, box().surface());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ticks, SettledText,
+    ::testing::Values(
+        TwoTicks{"TextAloneStays", [](PictureBox& b, const Picture&) { status(b); },
+                 [](PictureBox& b, const Picture&) { status(b); }},
+        TwoTicks{"PictureMovesUnderTheText",
+                 [](PictureBox& b, const Picture& bar) {
+                   b.PaintPicture(bar, 600, 300);
+                   status(b);
+                 },
+                 [](PictureBox& b, const Picture& bar) {
+                   b.PaintPicture(bar, 630, 315);
+                   status(b);
+                 }},
+        TwoTicks{"PictureComesAfterTheText",
+                 [](PictureBox& b, const Picture& bar) {
+                   b.PaintPicture(bar, 600, 300);
+                   status(b);
+                 },
+                 [](PictureBox& b, const Picture& bar) {
+                   status(b);
+                   b.PaintPicture(bar, 600, 300);
+                 }},
+        TwoTicks{"TextColourChanges", [](PictureBox& b, const Picture&) { status(b); },
+                 [](PictureBox& b, const Picture&) { status(b, rgb(255, 255, 255)); }},
+        TwoTicks{"PictureLeavesTheText",
+                 [](PictureBox& b, const Picture& bar) {
+                   b.PaintPicture(bar, 600, 300);
+                   status(b);
+                 },
+                 [](PictureBox& b, const Picture&) { status(b); }}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// A status line printed the same every tick is not presented again when something else moves.
+TEST_F(PictureBoxTest, UnchangedTextIsNotPresentedAgain) {
+  for (int tick = 0; tick < 3; ++tick) {
+    box().Cls();
+    box().PaintPicture(dot, 300 + 150 * tick, 1500);
+    status(box());
+    env.runtime.pump();
+  }
+  EXPECT_EQ(env.backend.screen(), env.runtime.render(form));
+  EXPECT_TRUE(env.backend.lastDirty().intersect({kBoxX + 40, kBoxY + 20, 60, 14}).empty())
+      << "presented " << env.backend.lastDirty().x << "," << env.backend.lastDirty().y;
+}
+
 TEST_F(PictureBoxTest, ClsRepaintsTheWholeBox) {
   box().Cls();
   env.runtime.pump();
