@@ -460,7 +460,20 @@ void PictureBox::settle() {
       }
     }
   }
-  for (const Rect& run : runs) markDrawn(run);
+  // Reported in as few rectangles as the runs allow (each is one more image request to the
+  // window system): runs stacked exactly over one another join.
+  std::vector<Rect> shown;
+  for (const Rect& run : runs) {
+    auto above = std::find_if(shown.begin(), shown.end(), [&](const Rect& s) {
+      return s.x == run.x && s.w == run.w && s.y + s.h == run.y;
+    });
+    if (above != shown.end()) {
+      above->h += run.h;
+    } else {
+      shown.push_back(run);
+    }
+  }
+  for (const Rect& r : shown) markDrawn(r);
 }
 
 void PictureBox::PaintPicture(const Picture& picture, double x, double y, unsigned rasterOp) {
