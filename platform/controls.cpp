@@ -460,20 +460,27 @@ void PictureBox::settle() {
       }
     }
   }
-  // Reported in as few rectangles as the runs allow (each is one more image request to the
-  // window system): runs stacked exactly over one another join.
-  std::vector<Rect> shown;
+  // Reported in few rectangles (each is one more piece to compose and one more image request
+  // to the window system): a run joins a rectangle whose box around both is at most twice what
+  // they cover, so a ring's scattered tiles go as one piece and far-apart changes stay apart.
+  struct Shown {
+    Rect box;
+    long long covered;
+  };
+  auto area = [](Rect r) { return static_cast<long long>(r.w) * r.h; };
+  std::vector<Shown> shown;
   for (const Rect& run : runs) {
-    auto above = std::find_if(shown.begin(), shown.end(), [&](const Rect& s) {
-      return s.x == run.x && s.w == run.w && s.y + s.h == run.y;
+    auto near = std::find_if(shown.begin(), shown.end(), [&](const Shown& s) {
+      return area(s.box.unite(run)) <= 2 * (s.covered + area(run));
     });
-    if (above != shown.end()) {
-      above->h += run.h;
+    if (near != shown.end()) {
+      near->box = near->box.unite(run);
+      near->covered += area(run);
     } else {
-      shown.push_back(run);
+      shown.push_back({run, area(run)});
     }
   }
-  for (const Rect& r : shown) markDrawn(r);
+  for (const Shown& s : shown) markDrawn(s.box);
 }
 
 void PictureBox::PaintPicture(const Picture& picture, double x, double y, unsigned rasterOp) {
