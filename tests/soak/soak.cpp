@@ -34,8 +34,10 @@
 // The sanitizer's allocator statistics (its interface header ships with clang only).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 // Freed blocks wait in a quarantine to catch late uses; the default 256 MB of it would read as
-// growth of the resident size over a whole short run. ASAN_OPTIONS still overrides this.
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=32"; }
+// growth of the resident size over a whole short run. Forms give their decoded pictures back
+// whenever they hide, so even 32 MB of 2 MB pictures keeps filling for the whole run.
+// ASAN_OPTIONS still overrides this.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=8"; }
 #else
 #include <malloc.h>
 #endif
