@@ -2,7 +2,6 @@
 #include "game/game_screen.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -415,11 +414,7 @@ std::string GameScreen::summaryText(std::int32_t length, double volts) {
 std::optional<double> GameScreen::tagVolts(const std::string& tag) {
   std::string text = tag;
   std::replace(text.begin(), text.end(), ',', '.');
-  double value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end) return std::nullopt;
-  return value;
+  return platform::decimalToNumber(text);
 }
 
 // ---------------------------------------------------------------------------------------------

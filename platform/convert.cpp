@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -50,6 +53,38 @@ std::optional<Int> roundToInt(double v) {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+// d.dddddddddddddde±x: exactly 15 significant digits, correctly rounded, locale-free. Returns the
+// end of the text.
+char* writeScientific(double v, char* buffer, std::size_t size) {
+#if defined(__cpp_lib_to_chars)
+  return std::to_chars(buffer, buffer + size, v, std::chars_format::scientific,
+                       kSignificantDigits - 1)
+      .ptr;
+#else
+  // Emscripten's C++ library has no floating-point to_chars; its printf is as exact, and the
+  // program never leaves the "C" locale, so the point is always '.'.
+  const int n = std::snprintf(buffer, size, "%.*e", kSignificantDigits - 1, v);
+  return buffer + std::clamp(n, 0, static_cast<int>(size) - 1);
+#endif
+}
+
+// Reads a whole decimal text like "-0.15e3"; std::errc::result_out_of_range when it overflows
+// or underflows a double.
+std::errc readDouble(const std::string& text, double& value) {
+#if defined(__cpp_lib_to_chars)
+  return std::from_chars(text.data(), text.data() + text.size(), value).ec;
+#else
+  if (text.empty() || isBlank(text[0]) || text[0] == '+') return std::errc::invalid_argument;
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size()) return std::errc::invalid_argument;
+  // strtod also reports a result that is merely subnormal; from_chars only one it cannot hold.
+  const bool lost = errno == ERANGE && (value == 0.0 || std::isinf(value));
+  return lost ? std::errc::result_out_of_range : std::errc();
+#endif
+}
+
 }  // namespace
 
 double Int(double v) { return std::floor(v); }
@@ -74,12 +109,9 @@ std::string numberToText(double v) {
   if (v == 0.0) return "0";  // -0 as well
   v = std::clamp(v, -kLargestWritable, kLargestWritable);
 
-  // d.dddddddddddddde±x: exactly 15 significant digits, correctly rounded, locale-free.
   char buffer[32];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::abs(v),
-                                 std::chars_format::scientific, kSignificantDigits - 1)
-                       .ptr;
-  const char* exponentMark = std::find(buffer, end, 'e');
+  const char* end = writeScientific(std::abs(v), buffer, sizeof buffer);
+  const char* exponentMark = std::find(static_cast<const char*>(buffer), end, 'e');
   std::string digits;
   for (const char* p = buffer; p != exponentMark; ++p) {
     if (isDigit(*p)) digits += *p;
@@ -174,13 +206,18 @@ std::optional<double> textToNumber(std::string_view text) {
   normalized += std::to_string(scale);
 
   double value = 0.0;
-  const auto [end, error] =
-      std::from_chars(normalized.data(), normalized.data() + normalized.size(), value);
+  const std::errc error = readDouble(normalized, value);
   if (error == std::errc::result_out_of_range) {
     if (scale > 0) return std::nullopt;
     return zero;
   }
   if (error != std::errc() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<double> decimalToNumber(std::string_view text) {
+  double value = 0.0;
+  if (readDouble(std::string(text), value) != std::errc()) return std::nullopt;
   return value;
 }
 

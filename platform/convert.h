@@ -29,5 +29,8 @@ std::string numberToText(double v);
 // Text read as a number by the same rules: surrounding blanks and leading zeros are fine, a sign
 // is allowed; nullopt for text that is no number (the empty text included).
 std::optional<double> textToNumber(std::string_view text);
+// A number written with '.' as the decimal point whatever the regional settings ("4.5", "-1e3");
+// nullopt unless the whole text is one.
+std::optional<double> decimalToNumber(std::string_view text);
 
 }  // namespace platform
