@@ -24,6 +24,9 @@
 #include "platform/sdl/sdl_detail.h"
 #include "platform/sdl/x11_errors.h"
 #include "platform/sdl/x11_window.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser.h"
+#endif
 
 namespace platform {
 namespace sdl_detail {
@@ -532,7 +535,13 @@ struct SdlBackend::Impl {
 
   static std::int64_t now() { return ticksMs(); }
 
+  bool pageAudio = false;  // the page plays the beep through Web Audio
+
   void openAudio() {
+#ifdef __EMSCRIPTEN__
+    pageAudio = browser::setTone(sdl_detail::alertTone(kAudioRate), kAudioRate);
+    return;
+#endif
     auto s = std::make_unique<Sound>();
     if (s->start()) sound = std::move(s);
   }
@@ -543,6 +552,9 @@ struct SdlBackend::Impl {
   Canvas windowCanvas;
 
   Canvas* screenCanvas() {
+#ifdef __EMSCRIPTEN__
+    return nullptr;  // the page's canvas is not in the program's memory
+#endif
     if (scale != 1) return nullptr;
     SDL_Surface* surface = SDL_GetWindowSurface(window);  // re-made by SDL after a resize
     if (!surface || surface->format->format != SDL_PIXELFORMAT_XRGB8888 || SDL_MUSTLOCK(surface) ||
@@ -588,6 +600,10 @@ struct SdlBackend::Impl {
   }
 
   void present(const Canvas& frame, std::span<const Rect> dirty) {
+#ifdef __EMSCRIPTEN__
+    for (const Rect& r : dirty) browser::present(frame, r);
+    return;
+#endif
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface) return;
     std::vector<SDL_Rect> shown;
@@ -645,6 +661,10 @@ SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {
   if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
     throw std::runtime_error("Voltaris could not read the screen's size: " + sdlError());
   }
+#ifdef __EMSCRIPTEN__
+  mode.w = browser::kCanvasWidth;  // SDL reports the monitor; the page enlarges the canvas
+  mode.h = browser::kCanvasHeight;
+#endif
   impl_->scale = sdl_detail::displayScale(mode.w, mode.h);
   impl_->logicalW = mode.w / impl_->scale;
   impl_->logicalH = mode.h / impl_->scale;
@@ -654,6 +674,9 @@ SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {
   if (!impl_->window) {
     throw std::runtime_error("Voltaris could not open its window: " + sdlError());
   }
+#ifdef __EMSCRIPTEN__
+  browser::windowOpened();
+#endif
   // Window managers that guard against focus stealing may leave a new window unfocused; the
   // game is worked by keyboard from its first screen, so ask for it.
   impl_->blackBackground = x11::paintBlackBackground(impl_->window);
@@ -662,7 +685,11 @@ SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {
   impl_->openAudio();
 }
 
-SdlBackend::~SdlBackend() = default;
+SdlBackend::~SdlBackend() {
+#ifdef __EMSCRIPTEN__
+  browser::programEnded();
+#endif
+}
 
 int SdlBackend::screenWidth() const { return impl_->logicalW; }
 int SdlBackend::screenHeight() const { return impl_->logicalH; }
@@ -677,10 +704,14 @@ bool SdlBackend::waitEvent(Event& out, std::int64_t timeoutMs) {
         deadline < 0 ? -1 : std::max<std::int64_t>(0, deadline - Impl::now());
 
     SDL_Event e;
+#ifdef __EMSCRIPTEN__
+    const int got = browser::waitEvent(&e, wait);
+#else
     const int got = wait < 0
                         ? SDL_WaitEvent(&e)
                         : SDL_WaitEventTimeout(
                               &e, static_cast<int>(std::min<std::int64_t>(wait, SDL_MAX_SINT32)));
+#endif
     if (got) {
       if (sdl_detail::translateEvent(e, impl_->scale, out)) return true;
       continue;  // nothing for the run time: keep waiting out the same timeout
@@ -706,6 +737,10 @@ std::optional<Pixel> SdlBackend::windowBackground() const {
 }
 
 void SdlBackend::beep() {
+#ifdef __EMSCRIPTEN__
+  if (impl_->pageAudio) browser::beep();
+  return;
+#endif
   if (impl_->sound) impl_->sound->beep();
 }
 
@@ -713,7 +748,7 @@ std::size_t SdlBackend::queuedAudioBytes() const {
   return impl_->sound ? impl_->sound->queuedBytes() : 0;
 }
 
-bool SdlBackend::hasAudio() const { return impl_->sound != nullptr; }
+bool SdlBackend::hasAudio() const { return impl_->sound != nullptr || impl_->pageAudio; }
 
 void SdlBackend::closeAudioWhenIdle() {
   if (impl_->sound) impl_->sound->closeNow();
@@ -725,6 +760,9 @@ std::uint64_t SdlBackend::randomSeed() {
 }
 
 void SdlBackend::setCaption(const std::string& caption, const Picture* icon) {
+#ifdef __EMSCRIPTEN__
+  return;  // the page carries the title and the icon
+#endif
   SDL_SetWindowTitle(impl_->window, caption.c_str());
   if (!icon || icon == impl_->icon) return;
   impl_->icon = icon;

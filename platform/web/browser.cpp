@@ -1,0 +1,184 @@
+// @file The browser's side of the SDL backend: an asynchronous wait woken by SDL's own event
+// queue, the beep through Web Audio, and the end of the program (see browser.h).
+#include "platform/web/browser.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+
+// The JavaScript halves, as Emscripten takes them (clang-format would reshape them as C++).
+// clang-format off
+
+// Sleeps until voltarisWake() or ms milliseconds (no limit when negative). The program's stack is
+// put aside meanwhile (Asyncify), so the page goes on handling input and drawing.
+EM_ASYNC_JS(void, voltaris_sleep, (int ms), {
+  await new Promise(function(resolve) {
+    var timer = 0;
+    var wake = function() {
+      if (Module.voltarisWake !== wake) return;
+      Module.voltarisWake = null;
+      clearTimeout(timer);
+      resolve();
+    };
+    Module.voltarisWake = wake;
+    if (ms >= 0) timer = setTimeout(wake, ms);
+  });
+});
+
+// Runs inside SDL's event handlers: the wait resumes once the handler has returned.
+EM_JS(void, voltaris_wake, (), {
+  if (Module.voltarisWake) Module.voltarisWake();
+});
+
+// Puts w × h RGBA pixels (in the program's memory) at x, y of the canvas, without a copy.
+EM_JS(void, voltaris_put, (const void* pixels, int x, int y, int w, int h), {
+  if (!Module.voltarisContext) Module.voltarisContext = Module.canvas.getContext("2d");
+  var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, w * h * 4), w, h);
+  Module.voltarisContext.putImageData(image, x, y);
+});
+
+EM_JS(void, voltaris_restore_title, (), {
+  if (Module.pageTitle) document.title = Module.pageTitle;
+});
+
+// Browsers start sound only after a key or a click. The context is made on the first one and
+// kept suspended between beeps, so an idle page has no audio thread at work.
+EM_JS(int, voltaris_set_tone, (const short* samples, int count, int rate), {
+  var Context = window.AudioContext || window.webkitAudioContext;
+  if (!Context) return 0;
+  var tone = new Float32Array(count);
+  for (var i = 0; i < count; i++) tone[i] = HEAP16[(samples >> 1) + i] / 32768;
+  var audio = { tone: tone, rate: rate, context: null, buffer: null, end: 0, idle: 0 };
+  Module.voltarisAudio = audio;
+  var events = ["keydown", "mousedown", "touchstart"];
+  var unlock = function() {
+    events.forEach(function(type) { window.removeEventListener(type, unlock, true); });
+    try {
+      audio.context = new Context();
+      audio.buffer = audio.context.createBuffer(1, tone.length, rate);
+      audio.buffer.getChannelData(0).set(tone);
+      audio.context.suspend().catch(function() {});
+    } catch (e) {
+      audio.context = null;
+    }
+  };
+  events.forEach(function(type) { window.addEventListener(type, unlock, true); });
+  return 1;
+});
+
+EM_JS(void, voltaris_beep, (), {
+  var audio = Module.voltarisAudio;
+  if (!audio || !audio.context || !audio.buffer) return;
+  try {
+    var ctx = audio.context;
+    var length = audio.buffer.duration;
+    // One tone may wait behind the one playing; more would make the sound lag the game.
+    if (audio.end - ctx.currentTime > length) return;
+    ctx.resume().catch(function() {});
+    var source = ctx.createBufferSource();
+    source.buffer = audio.buffer;
+    source.connect(ctx.destination);
+    var at = Math.max(ctx.currentTime, audio.end);
+    source.start(at);
+    audio.end = at + length;
+    clearTimeout(audio.idle);
+    audio.idle = setTimeout(function() {
+      if (ctx.currentTime >= audio.end) ctx.suspend().catch(function() {});
+    }, (audio.end - ctx.currentTime) * 1000 + 500);
+  } catch (e) {
+    // Sound is a nicety: a browser that refuses it leaves the game silent.
+  }
+});
+
+EM_JS(void, voltaris_program_ended, (), {
+  if (Module.onProgramEnd) Module.onProgramEnd();
+});
+
+// clang-format on
+
+namespace platform::browser {
+
+namespace {
+
+std::vector<std::uint32_t> rgba;  // the block being presented, as the canvas takes it
+Canvas shown;                     // what the page's canvas holds
+
+// The part of r where frame differs from what is shown. The field is redrawn whole on every tick
+// but only the snake's ends and the zones' rings change: the page then composites a small area.
+Rect changedPart(const Canvas& frame, Rect r) {
+  int top = r.y, bottom = r.y + r.h;
+  auto rowDiffers = [&](int y) {
+    return !std::equal(frame.row(y) + r.x, frame.row(y) + r.x + r.w, shown.row(y) + r.x);
+  };
+  while (top < bottom && !rowDiffers(top)) ++top;
+  while (bottom > top && !rowDiffers(bottom - 1)) --bottom;
+  if (top == bottom) return {};
+  int left = r.x + r.w, right = r.x;
+  for (int y = top; y < bottom; ++y) {
+    const Pixel* a = frame.row(y);
+    const Pixel* b = shown.row(y);
+    int x0 = r.x, x1 = r.x + r.w;
+    while (x0 < x1 && a[x0] == b[x0]) ++x0;
+    if (x0 == x1) continue;
+    while (a[x1 - 1] == b[x1 - 1]) --x1;
+    left = std::min(left, x0);
+    right = std::max(right, x1);
+  }
+  return {left, top, right - left, bottom - top};
+}
+
+int wakeOnEvent(void*, SDL_Event*) {
+  voltaris_wake();
+  return 0;
+}
+
+}  // namespace
+
+void windowOpened() {
+  SDL_AddEventWatch(wakeOnEvent, nullptr);
+  voltaris_restore_title();
+}
+
+int waitEvent(SDL_Event* event, std::int64_t timeoutMs) {
+  if (SDL_PollEvent(event)) return 1;
+  if (timeoutMs == 0) return 0;
+  voltaris_sleep(static_cast<int>(std::min<std::int64_t>(timeoutMs, INT32_MAX)));
+  return SDL_PollEvent(event);
+}
+
+void present(const Canvas& frame, Rect dirty) {
+  Rect r = dirty.intersect(frame.bounds());
+  if (shown.width() != frame.width() || shown.height() != frame.height()) {
+    shown = Canvas(frame.width(), frame.height());  // its own pixels, even of a view
+    for (int y = 0; y < frame.height(); ++y) {
+      std::copy(frame.row(y), frame.row(y) + frame.width(), shown.row(y));
+    }
+    r = frame.bounds();
+  } else {
+    r = changedPart(frame, r);
+  }
+  if (r.empty()) return;
+  rgba.resize(static_cast<std::size_t>(r.w) * r.h);
+  std::uint32_t* out = rgba.data();
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    const Pixel* in = frame.row(y) + r.x;
+    // 0x00RRGGBB to the bytes R, G, B, A (0xAABBGGRR read as a little-endian word).
+    for (int x = 0; x < r.w; ++x) {
+      const Pixel p = in[x];
+      *out++ = 0xFF000000u | ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16);
+    }
+    std::copy(in, in + r.w, shown.row(y) + r.x);
+  }
+  voltaris_put(rgba.data(), r.x, r.y, r.w, r.h);
+}
+
+bool setTone(const std::vector<std::int16_t>& samples, int sampleRate) {
+  return voltaris_set_tone(samples.data(), static_cast<int>(samples.size()), sampleRate) != 0;
+}
+
+void beep() { voltaris_beep(); }
+
+void programEnded() { voltaris_program_ended(); }
+
+}  // namespace platform::browser
