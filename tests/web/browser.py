@@ -1,0 +1,337 @@
+# @file Runs the browser build in headless chromium, served from a local port, and works its canvas.
+"""Harness for the browser tests (Debian's chromium, chromium-driver and python3-selenium).
+
+The folder is served from a thread of this process on a free port; chromedriver and chromium
+run in a process group of their own that is killed at the end, whatever happened, and every wait
+is bounded. The canvas is read pixel for pixel through the page (getImageData), so the checks
+of the desktop end-to-end tests (tests/e2e/voltaris_ui.py) apply unchanged: the page is a Game
+whose screen is the 800 x 600 picture area itself.
+"""
+
+import base64
+import contextlib
+import ctypes
+import functools
+import http.server
+import os
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+import urllib.request
+import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import xharness as h  # noqa: E402  (the desktop tests' screen checks)
+
+try:
+    from selenium import webdriver
+    from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.actions.action_builder import ActionBuilder
+    from selenium.webdriver.common.actions.mouse_button import MouseButton
+    from selenium.webdriver.common.keys import Keys
+    from selenium.webdriver.chromium.remote_connection import ChromiumRemoteConnection
+except ImportError:  # reported as a skip by main()
+    webdriver = None
+
+CHROMIUM = "/usr/bin/chromium"
+CHROMEDRIVER = "/usr/bin/chromedriver"
+# Everything the tests do together must end within this; a hang fails instead of blocking CI.
+TOTAL_TIMEOUT_S = 300
+START_TIMEOUT_S = 20
+KEY_GAP_S = 0.06  # between the keys of a sequence, as a person types
+
+# A window in which the game shows at scale 1: canvas pixels are CSS pixels.
+WINDOW = (1024, 768)
+CHROMIUM_FLAGS = ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
+                  "--no-first-run", "--disable-background-networking",
+                  "--disable-component-update", "--disable-sync",
+                  "--window-size=%d,%d" % WINDOW)
+
+XDOTOOL_KEYS = {"Return": "ENTER", "Escape": "ESCAPE", "BackSpace": "BACKSPACE",
+                "Left": "LEFT", "Right": "RIGHT", "Up": "UP", "Down": "DOWN"}
+
+# The canvas as deflated, base64 RGBA, read through the 2D context SDL draws with. Compressed in
+# the page: the driver's connection moves a whole frame's text slowly (over a second).
+_GRAB = """
+var done = arguments[arguments.length - 1];
+var c = document.getElementById("canvas");
+var d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+var packed = new Blob([d]).stream().pipeThrough(new CompressionStream("deflate"));
+new Response(packed).arrayBuffer().then(function (buffer) {
+  var bytes = new Uint8Array(buffer), s = "";
+  for (var i = 0; i < bytes.length; i += 0x8000)
+    s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+  done([c.width, c.height, btoa(s)]);
+});
+"""
+
+
+def _die_with_parent():
+    libc = ctypes.CDLL(None, use_errno=True)
+    libc.prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG: gone with this script, even on SIGKILL
+
+
+def _raise_on_signal(signum, frame):
+    raise SystemExit(128 + signum)
+
+
+def missing():
+    if webdriver is None:
+        return ["python3-selenium (run under /usr/bin/python3)"]
+    return [p for p in (CHROMIUM, CHROMEDRIVER) if not os.access(p, os.X_OK)]
+
+
+def main():
+    """unittest.main with a skip (77) when the browser tools are missing, the folder from argv."""
+    if len(sys.argv) < 2 or not os.path.isfile(os.path.join(sys.argv[1], "index.html")):
+        print("usage: test_page.py <folder with index.html, voltaris.js, voltaris.wasm>",
+              file=sys.stderr)
+        sys.exit(2)
+    Browser.folder = os.path.abspath(sys.argv.pop(1))
+    lacking = missing()
+    if lacking:
+        print("skipped: not installed: " + ", ".join(lacking), file=sys.stderr)
+        sys.exit(h.SKIP)
+    signal.signal(signal.SIGTERM, _raise_on_signal)
+    signal.signal(signal.SIGALRM, _raise_on_signal)
+    signal.alarm(TOTAL_TIMEOUT_S)
+    unittest.main(verbosity=2)
+
+
+class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".js": "text/javascript"}
+
+    def log_message(self, *args):
+        pass
+
+
+def _free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class Browser:
+    """A local server for the folder, and chromedriver with one headless chromium."""
+
+    folder = None
+
+    def __init__(self):
+        self.server = self.driver = self.driver_proc = None
+        self._group = None
+        self.profile = tempfile.mkdtemp(prefix="voltaris-chromium-")
+        try:
+            self._start()
+        except BaseException:
+            self.close()
+            raise
+
+    def _start(self):
+        handler = functools.partial(_QuietHandler, directory=self.folder)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
+
+        port = _free_port()
+        self._log = open(os.path.join(self.profile, "chromedriver.log"), "wb")
+        # A session of its own: chromium and its helpers are killed with chromedriver's group.
+        self.driver_proc = subprocess.Popen(
+            [CHROMEDRIVER, "--port=%d" % port], stdout=self._log, stderr=subprocess.STDOUT,
+            start_new_session=True, preexec_fn=_die_with_parent)
+        h.wait_until(lambda: self._answers(port), "chromedriver answers", START_TIMEOUT_S)
+
+        options = webdriver.ChromeOptions()
+        options.binary_location = CHROMIUM
+        for flag in CHROMIUM_FLAGS:
+            options.add_argument(flag)
+        options.add_argument("--user-data-dir=" + os.path.join(self.profile, "profile"))
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        # Chromium's own connection knows DevTools commands (cdp below).
+        connection = ChromiumRemoteConnection("http://127.0.0.1:%d" % port, vendor_prefix="goog",
+                                              browser_name="chrome")
+        self.driver = webdriver.Remote(command_executor=connection, options=options)
+        self.driver.set_script_timeout(10)
+        self.driver.set_page_load_timeout(START_TIMEOUT_S)
+
+    def cdp(self, command, params=None):
+        """A DevTools command to the page (emulated screens, page freezing, scripts run first)."""
+        return self.driver.execute("executeCdpCommand",
+                                   {"cmd": command, "params": params or {}})["value"]
+
+    def _answers(self, port):
+        if self.driver_proc.poll() is not None:
+            raise RuntimeError("chromedriver ended at start")
+        try:
+            with urllib.request.urlopen("http://127.0.0.1:%d/status" % port, timeout=1):
+                return True
+        except OSError:
+            return False
+
+    def processes(self):
+        """pid -> command line of this browser's processes still alive: chromedriver's process
+        group, and anything naming the profile folder."""
+        group = self.driver_proc.pid if self.driver_proc is not None else self._group
+        found = {}
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open("/proc/%s/cmdline" % pid, "rb") as f:
+                    cmd = f.read()
+                with open("/proc/%s/stat" % pid) as f:
+                    pgrp = int(f.read().rsplit(")", 1)[1].split()[2])
+            except (OSError, ValueError, IndexError):
+                continue
+            if (pgrp == group or self.profile.encode() in cmd) and int(pid) != os.getpid():
+                found[int(pid)] = cmd.split(b"\0")
+        return found
+
+    def leftovers(self):
+        return sorted(self.processes())
+
+    def close(self):
+        if self.driver is not None:
+            with contextlib.suppress(Exception):
+                self.driver.quit()
+            self.driver = None
+        if self.driver_proc is not None:
+            self._group = self.driver_proc.pid
+            with contextlib.suppress(ProcessLookupError):
+                os.killpg(self.driver_proc.pid, signal.SIGKILL)
+            self.driver_proc.wait()
+            self.driver_proc = None
+            self._log.close()
+        if self.server is not None:
+            self.server.shutdown()
+            self.server.server_close()
+            self.server = None
+        # Anything of this browser that left the group (a helper that made a session of its
+        # own) goes by its id; the tests then check that nothing is left.
+        deadline = time.monotonic() + 5
+        while self.leftovers() and time.monotonic() < deadline:
+            for pid in self.leftovers():
+                with contextlib.suppress(ProcessLookupError):
+                    os.kill(pid, signal.SIGKILL)
+            time.sleep(0.1)
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+class CanvasShot(h.Shot):
+    """The canvas's pixels (RGBA rows), read like a screenshot."""
+
+    def __init__(self, width, height, rgba):
+        self.width, self.height, self._rgba = width, height, rgba
+
+    def px(self, x, y):
+        i = (y * self.width + x) * 4
+        return tuple(self._rgba[i : i + 3])
+
+    def rgb_row(self, x, y, w):
+        start = (y * self.width + x) * 4
+        raw = self._rgba[start : start + w * 4]
+        out = bytearray(w * 3)
+        for c in range(3):
+            out[c::3] = raw[c::4]
+        return bytes(out)
+
+
+def save_png(path, shot, box):
+    """Writes a rectangle of a canvas look as a PNG (fixtures, failures)."""
+    x, y, w, hgt = box
+    rows = (shot._rgba[((y + j) * shot.width + x) * 4 : ((y + j) * shot.width + x + w) * 4]
+            for j in range(hgt))
+    CanvasShot(w, hgt, b"".join(rows)).save_png(path)
+
+
+class Page(h.Game):
+    """The game in the browser's page, worked by keys and pointer as a person would."""
+
+    def __init__(self, browser):
+        self.browser = browser
+        self.driver = browser.driver
+        self.geo = h.Geometry(h.DESIGN_W, h.DESIGN_H)  # no enlargement, no margin
+        self.display = self  # where wait_until keeps the last look for failures
+        self.last_shot = None
+
+    def open(self):
+        self.driver.get(self.browser.url)
+        self.canvas = self.driver.find_element("id", "canvas")
+
+    def ended(self):
+        return self.driver.execute_script(
+            "return !document.getElementById('status').hidden && "
+            "!document.getElementById('restart').hidden")
+
+    def status_text(self):
+        return self.driver.find_element("id", "status-text").text
+
+    def shot(self):
+        width, height, data = self.driver.execute_async_script(_GRAB)
+        self.last_shot = CanvasShot(width, height, zlib.decompress(base64.b64decode(data)))
+        return self.last_shot
+
+    def errors(self):
+        """Messages the page logged as errors (uncaught exceptions included)."""
+        return [e["message"] for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
+
+    def _pointer(self, x, y):
+        # Offsets count from the element's centre; the canvas shows at scale 1.
+        return ActionBuilder(self.driver), int(x - h.DESIGN_W // 2), int(y - h.DESIGN_H // 2)
+
+    def move(self, x, y):
+        actions, dx, dy = self._pointer(x, y)
+        actions.pointer_action.move_to(self.canvas, dx, dy)
+        actions.perform()
+
+    def click(self, x, y, button=1):
+        actions, dx, dy = self._pointer(x, y)
+        which = {1: MouseButton.LEFT, 2: MouseButton.MIDDLE, 3: MouseButton.RIGHT}[button]
+        actions.pointer_action.move_to(self.canvas, dx, dy)
+        actions.pointer_action.pointer_down(which).pointer_up(which)
+        actions.perform()
+
+    def key(self, *names):
+        for name in names:
+            ActionChains(self.driver).send_keys(getattr(Keys, XDOTOOL_KEYS[name])).perform()
+            time.sleep(KEY_GAP_S)
+
+    def key_down(self, name):
+        ActionChains(self.driver).key_down(getattr(Keys, XDOTOOL_KEYS[name])).perform()
+
+    def key_up(self, name):
+        ActionChains(self.driver).key_up(getattr(Keys, XDOTOOL_KEYS[name])).perform()
+
+    def type(self, text):
+        for ch in text:
+            ActionChains(self.driver).send_keys(ch).perform()
+            time.sleep(KEY_GAP_S)
+
+    def running(self):
+        return True
+
+    def stderr(self):
+        return "\n".join(self.errors())
+
+
+class PageTestCase(unittest.TestCase):
+    """One browser for the whole class, the page loaded afresh for every test."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.browser = Browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        left = cls.browser.leftovers()
+        if left:
+            raise AssertionError("processes left behind: %s" % left)
+
+    def setUp(self):
+        self.page = Page(self.browser)
+        self.page.open()

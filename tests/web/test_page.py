@@ -1,0 +1,275 @@
+#!/usr/bin/python3
+# @file The browser build played in headless chromium: the page, the menu, a game, the prompt, the end.
+#   /usr/bin/python3 tests/web/test_page.py build-web/web
+import base64
+import os
+import time
+
+import browser as b
+import voltaris_ui as ui
+import xharness as h
+
+TITLE = "VOLTARIS ...nabitá hra"
+ICON = os.path.join(ui.PICTURES, "picAppIcon.png")
+FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures")
+# The difficulty line of the settings description once "1" is answered ("Obtížnost hry:
+# Nejlehčí"); VOLTARIS_UPDATE_FIXTURES=1 writes it anew from the page.
+EASIEST_FIXTURE = os.path.join(FIXTURES, "settings-easiest-line.png")
+DIFFICULTY_LINE = (56, 144, 260, 28)
+
+STEP = ui.STEP
+# The easiest difficulty's beat: frames drawn while the snake runs straight, unwatched.
+EASIEST_TICK_MS = 300
+BEAT_SLACK_MS = 60
+BEAT_WATCH_S = 1.5
+# How many ticks a look at the canvas may lag.
+SLACK_STEPS = 2
+# Records when the page draws (each tick of a game draws once).
+FRAME_TIMES = ("window.frameTimes = []; var put = CanvasRenderingContext2D.prototype.putImageData;"
+               "CanvasRenderingContext2D.prototype.putImageData = function () {"
+               "  frameTimes.push(performance.now()); return put.apply(this, arguments); };")
+TURNED_DEG = 20
+TURN_TICKS = 4
+NORMAL_TICK_MS = 100
+# Long enough that catching up on the missed ticks would run the snake into the right wall.
+FREEZE_S = 3.0
+
+
+class PageTest(b.PageTestCase):
+    def tearDown(self):
+        self.assertEqual(self.page.errors(), [], "the page logged errors")
+
+    def wait_menu(self):
+        return ui.wait_menu(self.page, "the menu is drawn")
+
+    def test_page_is_titled_shows_the_icon_and_draws_the_menu(self):
+        d = self.page.driver
+        self.assertEqual(d.title, TITLE)
+        href = d.find_element("css selector", "link[rel=icon]").get_attribute("href")
+        prefix = "data:image/png;base64,"
+        self.assertTrue(href.startswith(prefix), href[:40])
+        with open(ICON, "rb") as f:
+            self.assertEqual(base64.b64decode(href[len(prefix):]), f.read())
+        # The whole 800 x 600 menu background, its frame and the four entries' words included.
+        self.wait_menu()
+        self.assertEqual(sorted(os.listdir(self.browser.folder)),
+                         ["index.html", "voltaris.js", "voltaris.wasm"])
+
+    def test_canvas_takes_the_largest_whole_scale_that_fits_centred_and_crisp(self):
+        d = self.page.driver
+        self.wait_menu()
+        cases = (  # viewport, device pixel ratio -> CSS size of the canvas
+            ((1024, 768), 1, (800, 600)),
+            ((1700, 1250), 1, (1600, 1200)),
+            ((2500, 1900), 1, (2400, 1800)),
+            ((1000, 700), 1.5, (533, 400)),  # whole device pixels: 1 : 1 at 1.5 per CSS pixel
+            ((1000, 1300), 1, (800, 600)),  # the narrower side decides
+            ((400, 300), 1, (400, 300)),    # too small for the game: shrunk to fit, not cut
+        )
+        try:
+            for (w, hgt), ratio, size in cases:
+                with self.subTest(viewport=(w, hgt), ratio=ratio):
+                    self.browser.cdp("Emulation.setDeviceMetricsOverride", {
+                        "width": w, "height": hgt, "deviceScaleFactor": ratio, "mobile": False})
+                    rect = h.wait_until(lambda: self._canvas_rect(size), f"the canvas is {size}")
+                    self.assertAlmostEqual(rect["left"] + rect["width"] / 2, w / 2, delta=1)
+                    self.assertAlmostEqual(rect["top"] + rect["height"] / 2, hgt / 2, delta=1)
+        finally:
+            self.browser.cdp("Emulation.clearDeviceMetricsOverride", {})
+        look = d.execute_script(
+            "var s = getComputedStyle(document.getElementById('canvas'));"
+            "return [s.imageRendering, getComputedStyle(document.body).backgroundColor];")
+        self.assertEqual(look, ["pixelated", "rgb(0, 0, 0)"])
+
+    def _canvas_rect(self, size):
+        rect = self.page.driver.execute_script(
+            "var r = document.getElementById('canvas').getBoundingClientRect();"
+            "return {left: r.left, top: r.top, width: r.width, height: r.height};")
+        return rect if (round(rect["width"]), round(rect["height"])) == size else None
+
+    def test_arrow_keys_move_the_highlight_and_never_scroll(self):
+        p = self.page
+        self.wait_menu()
+        p.driver.execute_script(
+            "window.arrowKeys = [];"
+            "window.addEventListener('keydown', function (e) {"
+            "  if (e.key.indexOf('Arrow') === 0) arrowKeys.push(e.defaultPrevented); });")
+        # The first key of the page already reaches the game.
+        steps = (("Up", {ui.END}), ("Up", {ui.HELP}), ("Down", {ui.END}),
+                 ("Down", {ui.NEW_GAME}), ("Left", {ui.END}), ("Right", {ui.NEW_GAME}))
+        for key, lit in steps:
+            with self.subTest(key=key, lit=lit):
+                p.key(key)
+                ui.wait_highlight(p, lit, f"after {key}: entries {sorted(lit)} lit")
+        self.assertEqual(p.driver.execute_script("return arrowKeys;"), [True] * len(steps))
+
+    def test_game_moves_on_the_beat_turns_on_a_held_left_and_crashes_into_a_summary(self):
+        p = self.page
+        ui.choose_easiest(p)  # 300 ms a tick: every step can be looked at
+        p.driver.execute_script(FRAME_TIMES)
+        ui.start_by_keys(p)  # Enter, Enter
+        for attempt in range(3):
+            try:
+                self._steer_and_crash()
+                return
+            except ui.Crashed:  # a random zone in the way: again in a fresh game
+                p.key("Escape")
+                self.wait_menu()
+                ui.start_by_keys(p)
+        self.fail("the snake crashed early in three games")
+
+    def _steer_and_crash(self):
+        p = self.page
+        # Unwatched for a while (reading the canvas takes the page's time too), then the
+        # intervals between its frames: one tick each.
+        p.driver.execute_script("frameTimes.length = 0;")
+        time.sleep(BEAT_WATCH_S)
+        times = p.driver.execute_script("return frameTimes;")
+        gaps = sorted(b - a for a, b in zip(times, times[1:]))
+        self.assertGreaterEqual(len(gaps), 3, f"frames at {times}")
+        self.assertAlmostEqual(gaps[len(gaps) // 2], EASIEST_TICK_MS, delta=BEAT_SLACK_MS,
+                               msg=f"frame intervals {gaps}")
+        positions = ui.head_moves(p, 3)
+        for a, c in zip(positions, positions[1:]):
+            self.assertLess(abs(ui.turn(0, ui.direction(a, c))), 8, f"not rightward: {positions}")
+            self.assertEqual((c[0] - a[0]) % STEP, 0, f"not whole steps: {positions}")
+
+        p.key_down("Left")
+        try:
+            for _ in range(TURN_TICKS):
+                positions += ui.head_moves(p, 1, last=positions[-1])
+                if ui.turn(0, ui.direction(*positions[-2:])) >= TURNED_DEG:
+                    break
+            else:
+                self.fail(f"a held Left did not turn the snake: {positions}")
+        finally:
+            p.key_up("Left")
+
+        shot = p.wait(lambda s: s if ui.summary_shown(p, s) else None,
+                      "the game ends with a summary", timeout=40)
+        self.assertTrue(ui.game_screen(p, shot))
+        p.key("Return")
+        self.wait_menu()
+
+    def test_a_frozen_tab_resumes_on_the_beat_without_a_burst_of_ticks(self):
+        # A hidden tab is throttled or frozen by the browser. Afterwards the missed ticks must
+        # not all run at once (30 of them would drive the snake through the right wall): one
+        # tick on waking, then the beat again.
+        p = self.page
+        self.wait_menu()
+        for attempt in range(3):
+            ui.start_by_keys(p)  # Normální: 100 ms a tick
+            p.driver.execute_script(FRAME_TIMES)
+            # Another tab in front hides this one; hidden, the browser may freeze it.
+            p.driver.execute_script("window.other = window.open('about:blank', '_blank');")
+            h.wait_until(lambda: p.driver.execute_script("return document.hidden;"),
+                         "the page is hidden")
+            self.browser.cdp("Page.setWebLifecycleState", {"state": "frozen"})
+            time.sleep(FREEZE_S)
+            self.browser.cdp("Page.setWebLifecycleState", {"state": "active"})
+            p.driver.execute_script("other.close();")
+            time.sleep(1)
+            times = p.driver.execute_script("return frameTimes;")
+            if ui.summary_shown(p, p.shot()) and len(times) < 8:
+                p.key("Return")  # a random zone just ahead: again in a fresh game
+                self.wait_menu()
+                continue
+            gaps = [b - a for a, b in zip(times, times[1:])]
+            self.assertTrue(gaps, f"frames at {times}")
+            frozen = max(range(len(gaps)), key=gaps.__getitem__)
+            self.assertGreater(gaps[frozen], FREEZE_S * 1000 / 2, f"frame intervals {gaps}")
+            after = sorted(gaps[frozen + 1 :])
+            self.assertGreaterEqual(len(after), 4, f"the game did not go on: {gaps}")
+            self.assertGreater(after[0], NORMAL_TICK_MS * 0.4, f"a burst of ticks: {after}")
+            self.assertAlmostEqual(after[len(after) // 2], NORMAL_TICK_MS,
+                                   delta=NORMAL_TICK_MS * 0.3, msg=f"intervals after: {after}")
+            return
+        self.fail("the snake met a zone at once in three games")
+
+    def test_prompt_takes_czech_letters_and_a_typed_1_shows_the_easiest(self):
+        p = self.page
+        self.wait_menu()
+        p.key("Down", "Down", "Return")
+        p.wait(lambda s: ui.page_shown(p, s), "the settings page opens")
+
+        before = p.region(p.shot(), *DIFFICULTY_LINE)
+        ui.open_prompt(p, (1, 40))
+        empty = p.region(p.shot(), 0, 0, 800, 600)
+
+        def typed(text):
+            p.type(text)
+            look = p.wait(lambda s: (r := p.region(s, 0, 0, 800, 600)) != empty and r,
+                          f"{text!r} shows in the prompt")
+            p.key("BackSpace")
+            p.wait(lambda s: p.region(s, 0, 0, 800, 600) == empty, "Backspace empties it")
+            return look
+
+        self.assertNotEqual(typed("č"), typed("c"), "č typed as if c")
+        p.type("1")
+        p.key("Return")
+        shot = p.wait(lambda s: s if p.region(s, *DIFFICULTY_LINE) != before else None,
+                      "the difficulty line changes")
+        self.assert_fixture(shot, DIFFICULTY_LINE, EASIEST_FIXTURE)
+
+    def assert_fixture(self, shot, box, path):
+        x, y, w, hgt = box
+        if os.environ.get("VOLTARIS_UPDATE_FIXTURES"):
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            b.save_png(path, shot, box)
+        want = h.Picture(path).rgb_rows()
+        self.assertEqual(self.page.mismatch(shot, x, y, want), 0, f"differs from {path}")
+
+    def test_escape_on_the_menu_ends_the_program_and_the_page_offers_a_restart(self):
+        p = self.page
+        self.wait_menu()
+        p.key("Escape")
+        h.wait_until(p.ended, "the page says the program has ended")
+        self.assertEqual(p.status_text(), "Program skončil.")
+        p.driver.find_element("id", "restart").click()
+        h.wait_until(lambda: not p.ended(), "the page starts again")
+        p.canvas = p.driver.find_element("id", "canvas")
+        self.wait_menu()
+        p.key("Down")
+        ui.wait_highlight(p, {ui.NEW_GAME}, "the new program takes keys")
+
+
+class SoundTest(b.PageTestCase):
+    """The beep at the end of a game, with Web Audio and without it."""
+
+    # Counts the tones the page starts, or takes Web Audio away, before the page's own scripts.
+    COUNT = ("window.toneStarts = 0; var start = AudioBufferSourceNode.prototype.start;"
+             "AudioBufferSourceNode.prototype.start = function () {"
+             "  toneStarts++; return start.apply(this, arguments); };")
+    NO_AUDIO = "delete window.AudioContext; delete window.webkitAudioContext;"
+
+    def setUp(self):
+        pass  # each test loads the page itself, after preparing it
+
+    def crash(self, prepare):
+        d = self.browser.driver
+        script = self.browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": prepare})
+        self.addCleanup(self.browser.cdp, "Page.removeScriptToEvaluateOnNewDocument",
+                        {"identifier": script["identifier"]})
+        self.page = b.Page(self.browser)
+        self.page.open()
+        p = self.page
+        ui.wait_menu(p, "the menu is drawn")
+        ui.start_by_keys(p)  # the keys are the gesture that lets sound start
+        p.wait(lambda s: ui.summary_shown(p, s), "the game ends with a summary", timeout=20)
+        time.sleep(h.SETTLE_S)
+        return p
+
+    def test_the_end_of_a_game_beeps_through_web_audio(self):
+        p = self.crash(self.COUNT)
+        self.assertGreaterEqual(p.driver.execute_script("return toneStarts;"), 1)
+        self.assertEqual(p.errors(), [])
+
+    def test_without_web_audio_the_game_is_silent_without_errors(self):
+        p = self.crash(self.NO_AUDIO)
+        self.assertEqual(p.errors(), [])
+        p.key("Return")
+        ui.wait_menu(p, "Enter returns to the menu")
+
+
+if __name__ == "__main__":
+    b.main()
