@@ -5,6 +5,8 @@
 #                          then the same under the sanitizers with a soak, memcheck and fuzzing
 #   ./voltaris.sh windows  build for Windows (out/windows/: a portable zip and an installer) and
 #                          run the Windows tests under wine (scripts/windows)
+#   ./voltaris.sh web      build the browser version and serve it on http://localhost:8000
+#   ./voltaris.sh web test build the browser version and run its tests in headless chromium
 set -euo pipefail
 cd "$(dirname "$0")"
 mode=${1:-play}
@@ -19,9 +21,16 @@ fuzz_packages=(clang libclang-rt-14-dev)
 # to run the tests, NSIS for the installer.
 windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev
                   zlib1g-dev libfreetype-dev wine wine64 nsis xvfb xdotool openbox x11-apps python3)
+# The browser build: Emscripten, and dpkg-dev to unpack the libraries' Debian sources
+# (scripts/deps); its tests drive Debian's chromium.
+web_packages=(emscripten dpkg-dev zlib1g-dev libfreetype-dev python3)
+web_test_packages=(chromium chromium-driver python3-selenium)
+web_mode=${2:-serve}
 packages=("${build_packages[@]}")
 [ "$mode" = test ] && packages+=("${test_packages[@]}" "${fuzz_packages[@]}")
 [ "$mode" = windows ] && packages+=("${windows_packages[@]}")
+[ "$mode" = web ] && packages+=("${web_packages[@]}")
+[ "$mode" = web ] && [ "$web_mode" = test ] && packages+=("${web_test_packages[@]}")
 
 missing=()
 for p in "${packages[@]}"; do
@@ -37,6 +46,21 @@ fi
 
 if [ "$mode" = windows ]; then
   exec scripts/windows
+fi
+if [ "$mode" = web ]; then
+  export NODE_PATH=/usr/share/nodejs  # Debian's emcc finds its JavaScript modules only there
+  deps=$(scripts/deps web | tail -n 1)
+  emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DVOLTARIS_TESTS=OFF \
+    -DVOLTARIS_BENCH=OFF -DCMAKE_PREFIX_PATH="$deps" -DCMAKE_FIND_ROOT_PATH="$deps" >/dev/null
+  cmake --build build-web -j"$(nproc)"
+  case "$web_mode" in
+    serve)
+      echo "Voltaris: http://localhost:8000 (Ctrl+C stops the server)"
+      cd build-web/web && exec /usr/bin/python3 -m http.server 8000 ;;
+    # Selenium is Debian's, so Debian's interpreter runs the tests.
+    test) exec /usr/bin/python3 tests/web/test_page.py build-web/web ;;
+    *) echo "usage: $0 web [test]" >&2; exit 2 ;;
+  esac
 fi
 
 # The decimal comma of a regional locale is tested for real only where one is installed.
@@ -63,5 +87,5 @@ case "$mode" in
     scripts/memcheck build
     scripts/fuzz 25
     ;;
-  *) echo "usage: $0 [test|windows]" >&2; exit 2 ;;
+  *) echo "usage: $0 [test | windows | web [test]]" >&2; exit 2 ;;
 esac
