@@ -601,7 +601,10 @@ struct SdlBackend::Impl {
 
   void present(const Canvas& frame, std::span<const Rect> dirty) {
 #ifdef __EMSCRIPTEN__
-    for (const Rect& r : dirty) browser::present(frame, r);
+    // One canvas update a present: the page trims the box to what differs from its canvas.
+    Rect box;
+    for (const Rect& r : dirty) box = box.unite(r);
+    browser::present(frame, box);
     return;
 #endif
     SDL_Surface* surface = SDL_GetWindowSurface(window);
