@@ -1,10 +1,9 @@
 // @file Rendered frames compared pixel for pixel with stored references for a fixed seed.
 // Regenerate after a deliberate change: VOLTARIS_UPDATE_FIXTURES=1 build/tests/game_tests
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "game_fixture.h"
+#include "golden.h"
 #include "platform/keys.h"
 
 namespace game::testing {
@@ -34,27 +33,7 @@ TEST_P(GoldenTest, FrameMatchesTheReference) {
   while (c.crash && !m.gameOver) game.Timer1_Timer();
   const platform::Canvas frame = rt.render(game.form());
 
-  const std::string path = std::string(VOLTARIS_FIXTURES) + "/" + c.name + ".png";
-  if (std::getenv("VOLTARIS_UPDATE_FIXTURES")) {
-    ASSERT_TRUE(platform::savePng(frame, path));
-    GTEST_SKIP() << "reference written: " << path;
-  }
-  platform::Canvas expected;
-  ASSERT_TRUE(platform::loadPng(path, expected)) << path;
-  ASSERT_EQ(frame.width(), expected.width());
-  ASSERT_EQ(frame.height(), expected.height());
-  int differing = 0;
-  for (int y = 0; y < frame.height(); ++y) {
-    for (int x = 0; x < frame.width(); ++x) {
-      if (frame.at(x, y) != expected.at(x, y) && differing++ < 5) {
-        ADD_FAILURE() << "pixel " << x << "," << y << " differs";
-      }
-    }
-  }
-  if (differing > 0) {
-    platform::savePng(frame, ::testing::TempDir() + c.name + "-actual.png");
-    FAIL() << differing << " pixels differ; actual frame saved to " << ::testing::TempDir();
-  }
+  voltaris_testing::expectMatchesReference(frame, c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Game, GoldenTest,

@@ -1,7 +1,7 @@
 // @file The pages with their texts, OK, the settings prompts, and the whole program's flow.
-#include <cstdlib>
 #include <string>
 
+#include "golden.h"
 #include "menu_fixture.h"
 #include "platform/keys.h"
 
@@ -159,23 +159,7 @@ TEST_F(PagesTest, PromptAsDrawnMatchesTheReference) {
   backend.typeText("3");
   menu.lblpopis_MouseDown(platform::button::Left, 0, 100, 100);
   ASSERT_TRUE(rt.ended());
-  const platform::Canvas& frame = backend.screen();
-  const std::string path = std::string(VOLTARIS_FIXTURES) + "/difficulty_prompt.png";
-  if (std::getenv("VOLTARIS_UPDATE_FIXTURES")) {
-    ASSERT_TRUE(platform::savePng(frame, path));
-    GTEST_SKIP() << "reference written: " << path;
-  }
-  platform::Canvas expected;
-  ASSERT_TRUE(platform::loadPng(path, expected)) << path;
-  ASSERT_EQ(frame.width(), expected.width());
-  ASSERT_EQ(frame.height(), expected.height());
-  int differing = 0;
-  for (int y = 0; y < frame.height(); ++y)
-    for (int x = 0; x < frame.width(); ++x) differing += frame.at(x, y) != expected.at(x, y);
-  if (differing > 0) {
-    platform::savePng(frame, ::testing::TempDir() + "difficulty_prompt-actual.png");
-    FAIL() << differing << " pixels differ; actual frame saved to " << ::testing::TempDir();
-  }
+  voltaris_testing::expectMatchesReference(backend.screen(), "difficulty_prompt");
 }
 
 struct AnswerCase {
