@@ -50,7 +50,10 @@ fi
 if [ "$mode" = web ]; then
   export NODE_PATH=/usr/share/nodejs  # Debian's emcc finds its JavaScript modules only there
   deps=$(scripts/deps web | tail -n 1)
-  emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DVOLTARIS_TESTS=OFF \
+  # Libraries built anew (another cache key) leave the old configuration's found paths dangling.
+  fresh=()
+  grep -so '[^][;=" ]*/deps/web-[0-9a-f]*' build-web/CMakeCache.txt | grep -qvx "$deps" && fresh=(--fresh)
+  emcmake cmake "${fresh[@]}" -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DVOLTARIS_TESTS=OFF \
     -DVOLTARIS_BENCH=OFF -DCMAKE_PREFIX_PATH="$deps" -DCMAKE_FIND_ROOT_PATH="$deps" >/dev/null
   cmake --build build-web -j"$(nproc)"
   case "$web_mode" in
