@@ -159,7 +159,13 @@ TEST_F(PagesTest, PromptAsDrawnMatchesTheReference) {
   backend.typeText("3");
   menu.lblpopis_MouseDown(platform::button::Left, 0, 100, 100);
   ASSERT_TRUE(rt.ended());
+#if defined(_WIN32)
+  // Windows' SDL2_ttf kerns with FreeType alone (no HarfBuzz): the prompt's long first line
+  // comes out one pixel apart from Linux's from "hry." on, so it has a reference of its own.
+  voltaris_testing::expectMatchesReference(backend.screen(), "difficulty_prompt-win64");
+#else
   voltaris_testing::expectMatchesReference(backend.screen(), "difficulty_prompt");
+#endif
 }
 
 struct AnswerCase {
