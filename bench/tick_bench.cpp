@@ -296,15 +296,20 @@ void BM_PresentField(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentField)->Unit(benchmark::kMicrosecond);
 
-// The same field area through the real window's surface (registered only with a display).
-void BM_PresentFieldSdl(benchmark::State& state) {
-  std::unique_ptr<platform::SdlBackend> window;
+// The real window, or null with the benchmark skipped when none can open.
+std::unique_ptr<platform::SdlBackend> openWindow(benchmark::State& state) {
   try {
-    window = std::make_unique<platform::SdlBackend>();
+    return std::make_unique<platform::SdlBackend>();
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
-    return;
+    return nullptr;
   }
+}
+
+// The same field area through the real window's surface (registered only with a display).
+void BM_PresentFieldSdl(benchmark::State& state) {
+  const std::unique_ptr<platform::SdlBackend> window = openWindow(state);
+  if (!window) return;
   Scene scene(game::kMaxSegments, game::kZoneEntries);
   scene.stopTimer();
   scene.rewind();
@@ -319,13 +324,8 @@ void BM_PresentFieldSdl(benchmark::State& state) {
 // (registered only with a display). Wall time counts, since the sound server's share is spent
 // waiting.
 void BM_TickCollectingBeepSdl(benchmark::State& state) {
-  std::unique_ptr<platform::SdlBackend> window;
-  try {
-    window = std::make_unique<platform::SdlBackend>();
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-    return;
-  }
+  const std::unique_ptr<platform::SdlBackend> window = openWindow(state);
+  if (!window) return;
   if (!window->hasAudio()) {
     state.SkipWithError("no sound device");
     return;

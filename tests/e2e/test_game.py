@@ -106,21 +106,9 @@ class GamePlay:
         return ui.turn(heading, ui.direction(*positions[-2:])), positions[-2:], held
 
     def first_frame(self, shot):
-        """The field of a first frame with the snake painted on it, and the head's centre. The
-        head starts at (333, 333) heading right, the body's three segments in a row behind it.
-        At 300 ms a tick a slow first look may have missed a tick or more, each of which moves
-        the whole snake right by 20 px."""
-        g = self.game
-        centre = ui.head_centre(g, shot)
-        self.assertIsNotNone(centre, "no head on the field")
-        late = round((centre[0] - ui.HEAD_START[0] - ui.HEAD_HALF) / ui.STEP)
-        self.assertIn(late, range(LATE_TICKS + 1), f"head at {centre}")
-        field = ui.Field(g, shot)
-        hx, hy = ui.HEAD_START[0] + ui.STEP * late, ui.HEAD_START[1]
-        field.paint(ui.HEAD, hx, hy)
-        for j in (1, 2, 3):
-            field.paint("picSegment", hx - ui.STEP * j, ui.SEGMENT_TOP)
-        return field, centre
+        """The field of a first frame with the snake painted on it, and the head's centre. At
+        300 ms a tick a slow first look may have missed a tick or more."""
+        return ui.first_frame(self, self.game, shot, LATE_TICKS)
 
     def chase(self, target, positions):
         """Steers the head from its last two positions onto `target` by held arrow keys, a tick

@@ -14,14 +14,7 @@ class MenuTest(h.WindowTestCase):
         shot = self.game.shot()
         # wait_menu has matched the whole 800 x 600 background at (112, 84); around it, the
         # one-pixel frame and then the black window.
-        left, top = self.game.geo.at(0, 0)
-        right, bottom = left + h.DESIGN_W, top + h.DESIGN_H
-        self.assertEqual((left, top), (112, 84))
-        ring = [(x, y) for x in range(left - 1, right + 1) for y in (top - 1, bottom)]
-        ring += [(x, y) for y in range(top - 1, bottom + 1) for x in (left - 1, right)]
-        self.assertEqual({shot.px(x, y) for x, y in ring}, {ui.FRAME_COLOUR})
-        outside = [(left - 2, top - 2), (right + 1, bottom + 1), (0, 0), (1023, 767)]
-        self.assertEqual({shot.px(x, y) for x, y in outside}, {(0, 0, 0)})
+        ui.assert_framed(self, self.game, shot)
 
     def test_pointer_and_arrow_keys_share_one_highlight(self):
         g = self.game

@@ -425,3 +425,32 @@ def clusters(points, reach=3):
         boxes.append((min(p[0] for p in group), min(p[1] for p in group),
                       max(p[0] for p in group), max(p[1] for p in group)))
     return boxes
+
+
+def assert_framed(test, game, shot):
+    """The 800 x 600 picture area centred on a 1024 x 768 screen at (112, 84), in its one-pixel
+    frame, and black around it."""
+    left, top = game.geo.at(0, 0)
+    right, bottom = left + h.DESIGN_W, top + h.DESIGN_H
+    test.assertEqual((left, top), (112, 84))
+    ring = [(x, y) for x in range(left - 1, right + 1) for y in (top - 1, bottom)]
+    ring += [(x, y) for y in range(top - 1, bottom + 1) for x in (left - 1, right)]
+    test.assertEqual({shot.px(x, y) for x, y in ring}, {FRAME_COLOUR})
+    outside = [(left - 2, top - 2), (right + 1, bottom + 1), (0, 0), (1023, 767)]
+    test.assertEqual({shot.px(x, y) for x, y in outside}, {(0, 0, 0)})
+
+
+def first_frame(test, game, shot, late_ticks):
+    """The field of a game's first frame with the snake painted on it, and the head's centre.
+    The head starts at HEAD_START heading right, the body's three segments in a row behind it;
+    a slow first look may have missed up to late_ticks ticks, each moving the snake STEP right."""
+    centre = head_centre(game, shot)
+    test.assertIsNotNone(centre, "no head on the field")
+    late = round((centre[0] - HEAD_START[0] - HEAD_HALF) / STEP)
+    test.assertIn(late, range(late_ticks + 1), f"head at {centre}")
+    field = Field(game, shot)
+    hx, hy = HEAD_START[0] + STEP * late, HEAD_START[1]
+    field.paint(HEAD, hx, hy)
+    for j in (1, 2, 3):
+        field.paint("picSegment", hx - STEP * j, SEGMENT_TOP)
+    return field, centre

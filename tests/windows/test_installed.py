@@ -117,7 +117,7 @@ class InstalledGameTest(unittest.TestCase):
         self.addCleanup(game.stop)
         shot = game.wait(lambda s: s if ui.menu_plain(game, s) else None,
                          "the menu shows", timeout=START_S)
-        self.assert_framed(game, shot)
+        ui.assert_framed(self, game, shot)
         self.keep(shot, "windows-wine-menu.png")
         # 300 ms a tick leaves time to look at every frame.
         ui.choose_easiest(game)
@@ -157,29 +157,10 @@ class InstalledGameTest(unittest.TestCase):
             finally:
                 game.stop()
 
-    def assert_framed(self, game, shot):
-        """The 800 x 600 picture area centred on black, in its one-pixel frame."""
-        left, top = game.geo.at(0, 0)
-        right, bottom = left + h.DESIGN_W, top + h.DESIGN_H
-        self.assertEqual((left, top), (112, 84))
-        ring = [(x, y) for x in range(left - 1, right + 1) for y in (top - 1, bottom)]
-        ring += [(x, y) for y in range(top - 1, bottom + 1) for x in (left - 1, right)]
-        self.assertEqual({shot.px(x, y) for x, y in ring}, {ui.FRAME_COLOUR})
-        outside = [(left - 2, top - 2), (right + 1, bottom + 1), (0, 0), (1023, 767)]
-        self.assertEqual({shot.px(x, y) for x, y in outside}, {(0, 0, 0)})
-
     def assert_first_frame(self, game, shot):
         """Head and three segments where a game starts, one zone and one battery, nothing else
         on the field, and the status texts (as tests/e2e/test_game.py checks on Linux)."""
-        centre = ui.head_centre(game, shot)
-        self.assertIsNotNone(centre, "no head on the field")
-        late = round((centre[0] - ui.HEAD_START[0] - ui.HEAD_HALF) / ui.STEP)
-        self.assertIn(late, range(LATE_TICKS + 1), f"head at {centre}")
-        field = ui.Field(game, shot)
-        hx, hy = ui.HEAD_START[0] + ui.STEP * late, ui.HEAD_START[1]
-        field.paint(ui.HEAD, hx, hy)
-        for j in (1, 2, 3):
-            field.paint("picSegment", hx - ui.STEP * j, ui.SEGMENT_TOP)
+        field, _ = ui.first_frame(self, game, shot, LATE_TICKS)
         others = ui.clusters(field.unexplained(), reach=6)
         found = [field.find((ui.ZONE,) + ui.BATTERY_PICTURES, box) for box in others]
         self.assertNotIn(None, found, f"unexplained drawing in {others}")
