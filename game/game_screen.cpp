@@ -7,6 +7,7 @@
 
 #include "platform/convert.h"
 #include "platform/keys.h"
+#include "platform/units.h"
 #include "screens/designs.h"
 #include "screens/texts.h"
 
@@ -18,20 +19,58 @@ namespace key = platform::key;
 
 namespace {
 
-// The ranges a battery's or a zone's corner is drawn from keep it off the right edge and the
-// status panels at the bottom of the field.
-constexpr int kPlacementRight = 11250;
-constexpr int kPlacementBottom = 6750;
+// The field and the ranges a battery's or a zone's corner is drawn from, which keep it off the
+// right edge and the status panels at the bottom of the field.
 constexpr double kFieldWidth = screens::kAreaWidth;
 constexpr double kFieldHeight = screens::kAreaHeight;
+constexpr int kPlacementRight = 11250;
+constexpr int kPlacementBottom = 6750;
+
+// The status panels in the field's lower corners, as the step tests them on the head's corner:
+// each is a wall of two steps along the panel's slanting inner edge, the lower step reaching
+// further in. The numbers are the design's own.
+constexpr int kPanelTop = 7720;  // the upper step: left of 3000, right of 9000
+constexpr int kPanelLeftEnd = 3000;
+constexpr int kPanelRightStart = 9000;
+constexpr int kPanelLowerTop = 8320;  // the lower step: left of 3340, right of 8540
+constexpr int kPanelLowerLeftEnd = 3340;
+constexpr int kPanelLowerRightStart = 8540;
+
+// Starting values of a game, as the design's load handler gives them.
+constexpr double kPiValue = 3.14159265358979;  // the design's 15 digits, not the double nearest pi
+constexpr std::int32_t kStartLength = 2;       // the first battery makes it 3
+constexpr std::int32_t kStartX = 5000;         // the head's corner, left of the field's middle
+constexpr std::int32_t kStartY = 5000;
+constexpr std::int16_t kBatteryKinds = 16;  // imgb(0..15); imgb(16) is never chosen
+constexpr std::int32_t kStepLength = 300;   // 20 pixels a tick, also a segment's picture
+constexpr std::int32_t kHeadSize = 615;     // the head's and a zone's picture, 41 pixels
+constexpr std::int32_t kBatterySize = 750;  // a battery's picture, 50 pixels
+constexpr std::int16_t kStartHeading = 0;   // to the right
+constexpr std::int32_t kTurnStep = 30;      // degrees a tick while a turn key is held
+
+// The zone rings' extra radius: from 600 down by 100 a step to 100, then 600 again.
+constexpr std::int16_t kPulseWidest = 600;
+constexpr std::int16_t kPulseNarrowest = 100;
+constexpr std::int16_t kPulseStep = 100;
 
 // Frame geometry around the field, twips.
 constexpr double kFrameGap = 150;
-constexpr double kFramePixel = 15;
+constexpr double kFramePixel = platform::kTwipsPerPixel;
 constexpr double kRingOffset = 140;  // each ring i lies 140 + 45 i further out than Shape1
 constexpr double kRingStep = 45;
 constexpr double kRingGrow = 275;
 constexpr double kRingGrowStep = 90;
+constexpr double kTitleAbove = 250;  // Label5 stands this far above the field
+
+// Whether the centre (cx, cy) lies in the square with corner (left, top); each caller says
+// whether the square's edges count.
+enum class Edges { Included, Excluded };
+bool centreInSquare(double cx, double cy, double left, double top, double side, Edges edges) {
+  if (edges == Edges::Included) {
+    return left <= cx && cx <= left + side && top <= cy && cy <= top + side;
+  }
+  return left < cx && cx < left + side && top < cy && cy < top + side;
+}
 
 }  // namespace
 
@@ -90,18 +129,18 @@ void GameScreen::Form_Load() {
                    Shape1->height() + kRingGrow + kRingGrowStep * i);
     }
   }
-  Label5->move(Picture1->left(), Picture1->top() - 250);
+  Label5->move(Picture1->left(), Picture1->top() - kTitleAbove);
 
-  m_.piValue = 3.14159265358979;
+  m_.piValue = kPiValue;
   rt_.Randomize();
 
-  m_.snakeLength = 2;
-  m_.headX = 5000;
-  m_.headY = 5000;
-  m_.batteryKinds = 16;
-  m_.stepLength = 300;
-  m_.headSize = 615;
-  m_.batterySize = 750;
+  m_.snakeLength = kStartLength;
+  m_.headX = kStartX;
+  m_.headY = kStartY;
+  m_.batteryKinds = kBatteryKinds;
+  m_.stepLength = kStepLength;
+  m_.headSize = kHeadSize;
+  m_.batterySize = kBatterySize;
   // No zone of this game exists yet: the first battery keeps clear of none, not of the zones an
   // earlier game left in the table.
   m_.zoneCount = 0;
@@ -112,25 +151,21 @@ void GameScreen::Form_Load() {
   m_.zoneCount = 1;
   NewZone();
 
-  m_.heading = 0;
-  m_.zoneRadius = 600;
+  m_.heading = kStartHeading;
+  m_.zoneRadius = kPulseWidest;
   m_.turnKey = 0;
-  m_.turnStep = 30;
+  m_.turnStep = kTurnStep;
   m_.firstStep = true;
   m_.voltage = 0;
   m_.gameOver = false;
 
   Advance(m_.headX, m_.headY);
 
-  namespace names = texts::settings;
-  if (m_.difficulty == names::kEasiest) {
-    Timer1->setInterval(kIntervalEasiest);
-  } else if (m_.difficulty == names::kEasy) {
-    Timer1->setInterval(kIntervalEasy);
-  } else if (m_.difficulty == names::kNormal) {
-    Timer1->setInterval(kIntervalNormal);
-  } else if (m_.difficulty == names::kHard) {
-    Timer1->setInterval(kIntervalHard);
+  for (const DifficultyInterval& row : kTickIntervals) {
+    if (m_.difficulty == row.difficulty) {
+      Timer1->setInterval(row.intervalMs);
+      break;
+    }
   }
   Timer1->setEnabled(true);
 }
@@ -155,8 +190,7 @@ void GameScreen::Timer1_Timer() {
 
   const double centreX = m_.headX + m_.headSize / 2.0;
   const double centreY = m_.headY + m_.headSize / 2.0;
-  if (m_.batteryX <= centreX && centreX <= m_.batteryX + m_.batterySize && m_.batteryY <= centreY &&
-      centreY <= m_.batteryY + m_.batterySize) {
+  if (centreInSquare(centreX, centreY, m_.batteryX, m_.batteryY, m_.batterySize, Edges::Included)) {
     if (m_.soundMode == texts::settings::kBeeping) rt_.Beep();
     if (m_.batteryKind >= 0 && m_.batteryKind < screens::kBatteryPictures) {
       if (auto volts = tagVolts(imgb[m_.batteryKind]->tag())) m_.voltage += *volts;
@@ -220,13 +254,13 @@ std::optional<Position> GameScreen::place(const std::vector<Obstacle>& obstacles
   return findFreePosition(obstacles, limits.x, limits.y);
 }
 
-std::vector<Obstacle> GameScreen::batteryObstacles() const {
+std::vector<Obstacle> GameScreen::batteryObstacles(bool withZones) const {
   std::vector<Obstacle> obstacles;
-  const int segments = std::clamp(m_.snakeLength, 0, kMaxSegments);
+  const int segments = segmentsInPlay();
   for (int i = 1; i <= segments; ++i) {
     obstacles.push_back({m_.segX[i], m_.segY[i], m_.stepLength, m_.batterySize});
   }
-  const int zones = std::clamp<int>(m_.zoneCount, 0, kZoneEntries);
+  const int zones = withZones ? zonesInPlay() : 0;
   for (int i = 0; i < zones; ++i) {
     obstacles.push_back({m_.zoneX[i], m_.zoneY[i], 2 * m_.headSize, 2 * m_.batterySize});
   }
@@ -237,9 +271,9 @@ void GameScreen::NewBattery() {
   const Position limits{kPlacementRight - m_.batterySize, kPlacementBottom - m_.batterySize};
   Position lastDraw{0, 0};
   // A battery over the body on a full field does no harm: then the last draw stands.
-  const Position p = place(batteryObstacles(), limits, lastDraw).value_or(lastDraw);
-  m_.batteryX = p.x;
-  m_.batteryY = p.y;
+  const Position at = place(batteryObstacles(true), limits, lastDraw).value_or(lastDraw);
+  m_.batteryX = at.x;
+  m_.batteryY = at.y;
   m_.batteryKind = static_cast<std::int16_t>(platform::Int(rt_.Rnd() * m_.batteryKinds));
   // The body table holds 999 segments; a full body keeps its length, the voltage still counts.
   if (m_.snakeLength < kMaxSegments) ++m_.snakeLength;
@@ -250,7 +284,7 @@ std::vector<Obstacle> GameScreen::zoneObstacles(bool withBody) const {
   std::vector<Obstacle> obstacles;
   obstacles.push_back({m_.batteryX, m_.batteryY, 2 * m_.batterySize, zoneSide});
   obstacles.push_back({m_.headX, m_.headY, zoneSide, zoneSide});
-  const int segments = withBody ? std::clamp(m_.snakeLength, 0, kMaxSegments) : 0;
+  const int segments = withBody ? segmentsInPlay() : 0;
   for (int j = 1; j <= segments; ++j) {
     obstacles.push_back({m_.segX[j], m_.segY[j], 2 * m_.stepLength, zoneSide});
   }
@@ -282,96 +316,141 @@ void GameScreen::NewZone() {
 // Step resolution and drawing
 
 void GameScreen::Advance(std::int32_t x, std::int32_t y) {
-  // Field edges: a head square that touches an edge is still inside.
-  if (x < 0 || y < 0 || x + m_.headSize > kFieldWidth || y + m_.headSize > kFieldHeight) {
+  // The edges, the panels, then the zones: the first hit ends the game before anything moves.
+  if (leavesField(x, y) || hitsPanel(x, y) || entersZone(x, y)) {
     EndGame();
     return;
   }
-  // The two status panels in the lower corners, as two steps of a wall.
-  if (y > 7720 && (x < 3000 || x > 9000)) {
-    EndGame();
-    return;
-  }
-  if (y > 8320 && (x < 3340 || x > 8540)) {
-    EndGame();
-    return;
-  }
-  const double half = m_.headSize / 2.0;
-  const int zones = std::clamp<int>(m_.zoneCount, 0, kZoneEntries);
-  for (int i = 0; i < zones; ++i) {
-    if (m_.zoneX[i] < x + half && x + half < m_.zoneX[i] + m_.headSize && m_.zoneY[i] < y + half &&
-        y + half < m_.zoneY[i] + m_.headSize) {
-      EndGame();
-      return;
-    }
-  }
-
-  // D1: a clean field and the head.
-  Picture1->Cls();
-  Picture1->PaintPicture(*Image1->picture(), x, y);
-
-  const int segments = std::clamp(m_.snakeLength, 0, kMaxSegments);
-  const double theta = (m_.heading - 180) * m_.piValue / 180;
-  const double r = m_.headSize / 2.0 + m_.stepLength / 2.0;
-  const double stepX = std::cos(theta), stepY = std::sin(theta);
-  auto paintSegment = [&](int k) {
-    Picture1->PaintPicture(*Image2->picture(), m_.segX[k], m_.segY[k]);
-  };
-  auto placeFirstSegment = [&] {
-    m_.segX[1] = toInt32(x + half + r * stepX - m_.stepLength / 2.0).value_or(m_.segX[1]);
-    m_.segY[1] = toInt32(y + half - r * stepY - m_.stepLength / 2.0).value_or(m_.segY[1]);
-  };
-
+  drawFieldAndHead(x, y);
   if (m_.firstStep) {
-    // The first step lays the body out straight behind the head.
-    placeFirstSegment();
-    for (int k = 2; k <= segments; ++k) {
-      m_.segX[k] = toInt32(m_.segX[k - 1] + m_.stepLength * stepX).value_or(m_.segX[k]);
-      m_.segY[k] = toInt32(m_.segY[k - 1] - m_.stepLength * stepY).value_or(m_.segY[k]);
-      paintSegment(k);
-    }
+    layOutBody(x, y);
   } else {
-    // From the tail down, so every segment takes its predecessor's old place.
-    for (int k = segments; k >= 2; --k) {
-      m_.segX[k] = m_.segX[k - 1];
-      m_.segY[k] = m_.segY[k - 1];
-      paintSegment(k);
-    }
-    placeFirstSegment();
+    shiftBody();
   }
   m_.firstStep = false;
-  if (segments >= 1) paintSegment(1);
+  followHead(x, y);
+  drawZones();
+  pulseRings();
+  drawBattery();
+  drawStatus();
+  testTail();
+}
 
-  // D3: the zones with their pulsing rings.
+int GameScreen::segmentsInPlay() const { return std::clamp(m_.snakeLength, 0, kMaxSegments); }
+
+int GameScreen::zonesInPlay() const { return std::clamp<int>(m_.zoneCount, 0, kZoneEntries); }
+
+// A head square that touches an edge is still inside.
+bool GameScreen::leavesField(std::int32_t x, std::int32_t y) const {
+  return x < 0 || y < 0 || x + m_.headSize > kFieldWidth || y + m_.headSize > kFieldHeight;
+}
+
+bool GameScreen::hitsPanel(std::int32_t x, std::int32_t y) const {
+  return (y > kPanelTop && (x < kPanelLeftEnd || x > kPanelRightStart)) ||
+         (y > kPanelLowerTop && (x < kPanelLowerLeftEnd || x > kPanelLowerRightStart));
+}
+
+bool GameScreen::entersZone(std::int32_t x, std::int32_t y) const {
+  const double half = m_.headSize / 2.0;
+  const int zones = zonesInPlay();
+  for (int i = 0; i < zones; ++i) {
+    // Strictly inside, where the battery and the tail count their edges: a head centre on a
+    // zone's edge goes on.
+    if (centreInSquare(x + half, y + half, m_.zoneX[i], m_.zoneY[i], m_.headSize,
+                       Edges::Excluded)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// D1: a clean field and the head.
+void GameScreen::drawFieldAndHead(std::int32_t x, std::int32_t y) {
+  Picture1->Cls();
+  Picture1->PaintPicture(*Image1->picture(), x, y);
+}
+
+void GameScreen::paintSegment(int k) {
+  Picture1->PaintPicture(*Image2->picture(), m_.segX[k], m_.segY[k]);
+}
+
+// The first step lays the body out straight behind the head, each segment drawn as it is placed.
+void GameScreen::layOutBody(std::int32_t x, std::int32_t y) {
+  placeFirstSegment(x, y);
+  const double theta = (m_.heading - 180) * m_.piValue / 180;
+  const double stepX = std::cos(theta), stepY = std::sin(theta);
+  const int segments = segmentsInPlay();
+  for (int k = 2; k <= segments; ++k) {
+    m_.segX[k] = toInt32(m_.segX[k - 1] + m_.stepLength * stepX).value_or(m_.segX[k]);
+    m_.segY[k] = toInt32(m_.segY[k - 1] - m_.stepLength * stepY).value_or(m_.segY[k]);
+    paintSegment(k);
+  }
+}
+
+// From the tail down, so every segment takes its predecessor's old place.
+void GameScreen::shiftBody() {
+  for (int k = segmentsInPlay(); k >= 2; --k) {
+    m_.segX[k] = m_.segX[k - 1];
+    m_.segY[k] = m_.segY[k - 1];
+    paintSegment(k);
+  }
+}
+
+void GameScreen::followHead(std::int32_t x, std::int32_t y) {
+  placeFirstSegment(x, y);
+  if (segmentsInPlay() >= 1) paintSegment(1);
+}
+
+// Segment 1 hangs right behind the head, its centre half a head and half a segment back.
+void GameScreen::placeFirstSegment(std::int32_t x, std::int32_t y) {
+  const double half = m_.headSize / 2.0;
+  const double theta = (m_.heading - 180) * m_.piValue / 180;
+  const double r = half + m_.stepLength / 2.0;
+  m_.segX[1] = toInt32(x + half + r * std::cos(theta) - m_.stepLength / 2.0).value_or(m_.segX[1]);
+  m_.segY[1] = toInt32(y + half - r * std::sin(theta) - m_.stepLength / 2.0).value_or(m_.segY[1]);
+}
+
+// D3: the zones with their pulsing rings.
+void GameScreen::drawZones() {
+  const double half = m_.headSize / 2.0;
+  const int zones = zonesInPlay();
   for (int i = 0; i < zones; ++i) {
     Picture1->PaintPicture(*imgMinus->picture(), m_.zoneX[i], m_.zoneY[i]);
     Picture1->Circle(m_.zoneX[i] + half, m_.zoneY[i] + half, half + m_.zoneRadius,
                      Shape2->borderColor());
   }
-  m_.zoneRadius = static_cast<std::int16_t>(m_.zoneRadius == 100 ? 600 : m_.zoneRadius - 100);
+}
 
-  // D4: the battery.
+void GameScreen::pulseRings() {
+  m_.zoneRadius = static_cast<std::int16_t>(
+      m_.zoneRadius == kPulseNarrowest ? kPulseWidest : m_.zoneRadius - kPulseStep);
+}
+
+// D4: the battery.
+void GameScreen::drawBattery() {
   if (m_.batteryKind >= 0 && m_.batteryKind < screens::kBatteryPictures) {
     Picture1->PaintPicture(*imgb[m_.batteryKind]->picture(), m_.batteryX, m_.batteryY);
   }
+}
 
-  // D5: the status panels. The length is printed twice, a pixel apart, for a raised look.
-  // From 1000 segments on no length is printed.
+// D5: the status panels. The length is printed twice, a pixel apart, for a raised look; from
+// 1000 segments on no length is printed.
+void GameScreen::drawStatus() {
   const std::string length = lengthText(m_.snakeLength);
   printAt(*Label2, length, true);
   printAt(*Label1, length, false);
   printAt(*Label3, texts::game::kLengthWord, false);
   printAt(*Label4, voltageText(m_.voltage), false);
+}
 
-  // Tail test, segment 1 excluded. Every segment whose centre lies in the head's square ends
-  // the game once more, so two such segments give two end calls (and two beeps).
+// The tail test, segment 1 excluded. Every segment whose centre lies in the head's square ends the
+// game once more, so two such segments give two end calls (and two beeps).
+void GameScreen::testTail() {
+  const int segments = segmentsInPlay();
   for (int k = 2; k <= segments; ++k) {
     const double cx = m_.segX[k] + m_.stepLength / 2.0;
     const double cy = m_.segY[k] + m_.stepLength / 2.0;
-    if (m_.headX <= cx && cx <= m_.headX + m_.headSize && m_.headY <= cy &&
-        cy <= m_.headY + m_.headSize) {
-      EndGame();
-    }
+    if (centreInSquare(cx, cy, m_.headX, m_.headY, m_.headSize, Edges::Included)) EndGame();
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/module1.h"
@@ -12,14 +13,22 @@
 #include "platform/form.h"
 #include "platform/runtime.h"
 #include "screens/catalogue.h"
+#include "screens/texts.h"
 
 namespace game {
 
-// Tick intervals by difficulty, ms; any other difficulty text keeps the timer's design 100 ms.
-inline constexpr int kIntervalEasiest = 300;
-inline constexpr int kIntervalEasy = 200;
-inline constexpr int kIntervalNormal = 100;
-inline constexpr int kIntervalHard = 70;
+// The game timer's interval for each difficulty, compared exactly in this order; any other
+// difficulty text keeps the timer's design interval, 100 ms.
+struct DifficultyInterval {
+  std::string_view difficulty;
+  int intervalMs;
+};
+inline constexpr DifficultyInterval kTickIntervals[] = {
+    {texts::settings::kEasiest, 300},
+    {texts::settings::kEasy, 200},
+    {texts::settings::kNormal, 100},
+    {texts::settings::kHard, 70},
+};
 
 // Random draws a placement tries before it searches the field systematically.
 inline constexpr int kRandomDraws = 10000;
@@ -54,7 +63,27 @@ class GameScreen {
 
  private:
   void bindControls();
-  std::vector<Obstacle> batteryObstacles() const;
+
+  // The steps of Advance, in its order.
+  bool leavesField(std::int32_t x, std::int32_t y) const;
+  bool hitsPanel(std::int32_t x, std::int32_t y) const;
+  bool entersZone(std::int32_t x, std::int32_t y) const;
+  void drawFieldAndHead(std::int32_t x, std::int32_t y);
+  void layOutBody(std::int32_t x, std::int32_t y);
+  void shiftBody();
+  void followHead(std::int32_t x, std::int32_t y);
+  void placeFirstSegment(std::int32_t x, std::int32_t y);
+  void drawZones();
+  void pulseRings();
+  void drawBattery();
+  void drawStatus();
+  void testTail();
+  void paintSegment(int k);
+  // Entries of the body and zone tables in play, never past their capacity.
+  int segmentsInPlay() const;
+  int zonesInPlay() const;
+
+  std::vector<Obstacle> batteryObstacles(bool withZones) const;
   std::vector<Obstacle> zoneObstacles(bool withBody) const;
   // A position no obstacle rejects, or nothing on a full field; lastDraw gets the last random
   // draw either way.

@@ -130,6 +130,31 @@ TEST_F(StepTest, TailCountsItsEdgesButNeverTheFirstSegment) {
   }
 }
 
+// With a head side of 616 the centre is a whole number, so it can sit exactly on a zone's edge:
+// unlike the battery's and the tail's, the zone's edges do not count.
+TEST_F(StepTest, ZoneCountsOnlyItsInside) {
+  struct Case {
+    const char* what;
+    int centreX, centreY;
+    bool ends;
+  };
+  // The zone at (6000, 3000) is 616 twips square.
+  const Case cases[] = {
+      {"on the left edge", 6000, 3300, false},    {"on the right edge", 6616, 3300, false},
+      {"on the top edge", 6300, 3000, false},     {"on the bottom edge", 6300, 3616, false},
+      {"just inside the left", 6001, 3300, true}, {"just inside the bottom", 6300, 3615, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    startClear();
+    m.headSize = 616;
+    m.zoneX[0] = 6000, m.zoneY[0] = 3000;
+    m.headX = c.centreX - 308, m.headY = c.centreY - 308;
+    game.Advance(m.headX, m.headY);
+    EXPECT_EQ(m.gameOver, c.ends);
+  }
+}
+
 TEST_F(StepTest, TwoSegmentsInTheHeadEndTheGameTwice) {
   // Each end of the game beeps when the sound is on.
   for (auto [sound, beeps] :
