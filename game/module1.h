@@ -34,12 +34,9 @@ struct Module1 {
   std::array<std::int16_t, kZoneEntries> zoneX{}, zoneY{};
   std::int16_t zoneCount = 0;
   std::int16_t zoneRadius = 0;
+  // The two settings: the menu writes them, the game reads them.
   std::string difficulty;
   std::string soundMode;
-
-  // The menu's own state.
-  std::int32_t menuMode = 0;  // 1 main menu, 2 a page is shown; 0 before the menu loads
-  std::int32_t menuPage = 0;  // page opened last: 1 new game, 2 settings, 3 help
 };
 
 }  // namespace game

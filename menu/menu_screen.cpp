@@ -23,6 +23,7 @@ constexpr int kPageHelp = 3;
 constexpr platform::ColorRef kFrameColor = 7287592;  // dark blue, red 40 green 51 blue 111
 constexpr double kFrameOffset = 15;                  // one pixel outside the picture area
 
+// The options of the two prompts, in the order of the numbers typed for them.
 constexpr std::string_view kDifficulties[] = {names::kEasiest, names::kEasy, names::kNormal,
                                               names::kHard};
 constexpr std::string_view kSounds[] = {names::kSilent, names::kBeeping};
@@ -77,8 +78,8 @@ void MenuScreen::bindControls() {
 // Menu screen and navigation
 
 void MenuScreen::Form_Load() {
-  m_.menuMode = kMainMenu;
-  m_.menuPage = 0;
+  state_.menuMode = kMainMenu;
+  state_.menuPage = 0;
   m_.difficulty = names::kNormal;
   m_.soundMode = names::kBeeping;
   form_.WindowState = platform::kWindowMaximized;
@@ -96,16 +97,16 @@ void MenuScreen::Form_MouseMove(const platform::MouseArgs& /*args*/) { clearHove
 void MenuScreen::Picture1_MouseMove(const platform::MouseArgs& /*args*/) { clearHover(); }
 
 void MenuScreen::clearHover() {
-  if (m_.menuMode == kMainMenu) {
+  if (state_.menuMode == kMainMenu) {
     for (platform::Image* picture : img) {
       if (picture->visible()) picture->setVisible(false);
     }
   }
-  if (m_.menuMode == kPageShown) imgOK->setVisible(false);
+  if (state_.menuMode == kPageShown) imgOK->setVisible(false);
 }
 
 void MenuScreen::imgmap_MouseMove(int Index, const platform::MouseArgs& /*args*/) {
-  if (m_.menuMode != kMainMenu) return;
+  if (state_.menuMode != kMainMenu) return;
   for (int i = 0; i < kEntries; ++i) {
     if (i == Index) {
       img[i]->setVisible(true);
@@ -116,15 +117,15 @@ void MenuScreen::imgmap_MouseMove(int Index, const platform::MouseArgs& /*args*/
 }
 
 void MenuScreen::imgmap2_MouseMove(const platform::MouseArgs& /*args*/) {
-  if (m_.menuMode == kPageShown) imgOK->setVisible(true);
+  if (state_.menuMode == kPageShown) imgOK->setVisible(true);
 }
 
 void MenuScreen::imgmenu_MouseMove(const platform::MouseArgs& /*args*/) {
-  if (m_.menuMode == kPageShown) imgOK->setVisible(false);
+  if (state_.menuMode == kPageShown) imgOK->setVisible(false);
 }
 
 void MenuScreen::lblpopis_MouseMove(const platform::MouseArgs& /*args*/) {
-  if (m_.menuMode == kPageShown) imgOK->setVisible(false);
+  if (state_.menuMode == kPageShown) imgOK->setVisible(false);
 }
 
 int MenuScreen::highlighted(std::span<const int> order) const {
@@ -142,7 +143,7 @@ void MenuScreen::moveHighlight(int from, int to) {
 void MenuScreen::Picture1_KeyDown(int keyCode, int /*shift*/) {
   static constexpr int kForward[] = {0, 1, 2, 3};
   static constexpr int kBackward[] = {3, 2, 1, 0};
-  if (m_.menuMode == kMainMenu) {
+  if (state_.menuMode == kMainMenu) {
     switch (keyCode) {
       case key::Right:
       case key::Down: {
@@ -179,7 +180,7 @@ void MenuScreen::Picture1_KeyDown(int keyCode, int /*shift*/) {
       default:
         break;
     }
-  } else if (m_.menuMode == kPageShown && keyCode == key::Enter) {
+  } else if (state_.menuMode == kPageShown && keyCode == key::Enter) {
     imgOK_Click();
   }
 }
@@ -207,7 +208,7 @@ std::string MenuScreen::settingsText() const {
 }
 
 void MenuScreen::img_Click(int Index) {
-  if (m_.menuMode != kMainMenu) return;
+  if (state_.menuMode != kMainMenu) return;
   if (Index == kEntryEnd) {
     endProgram();
     return;
@@ -221,35 +222,35 @@ void MenuScreen::img_Click(int Index) {
     case 0:
       lblnadpis->setCaption(std::string(t::kNewGameHeading));
       lblpopis->setCaption(newGameText());
-      m_.menuPage = kPageNewGame;
+      state_.menuPage = kPageNewGame;
       break;
     case 1:
       lblnadpis->setCaption(std::string(t::kSettingsHeading));
       lblpopis->setCaption(settingsText());
-      m_.menuPage = kPageSettings;
+      state_.menuPage = kPageSettings;
       break;
     default:
       lblnadpis->setCaption(std::string(t::kHelpHeading));
       lblpopis->setCaption(helpText());
-      m_.menuPage = kPageHelp;
+      state_.menuPage = kPageHelp;
       break;
   }
   for (int i = 0; i < kEntries; ++i) {
     img[i]->setVisible(false);
     imgmap[i]->setVisible(false);
   }
-  m_.menuMode = kPageShown;
+  state_.menuMode = kPageShown;
 }
 
 void MenuScreen::imgOK_Click() {
-  if (m_.menuMode != kPageShown) return;
+  if (state_.menuMode != kPageShown) return;
   for (platform::Image* area : imgmap) area->setVisible(true);
   imgOK->setVisible(false);
   lblnadpis->setVisible(false);
   lblpopis->setVisible(false);
   imgmenu->setVisible(false);
-  m_.menuMode = kMainMenu;
-  if (m_.menuPage == kPageNewGame) {
+  state_.menuMode = kMainMenu;
+  if (state_.menuPage == kPageNewGame) {
     game_.form().Show();
     form_.Hide();
   }
@@ -260,26 +261,20 @@ void MenuScreen::imgOK_Click() {
 
 void MenuScreen::lblpopis_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/, double Y) {
   // Any button works; a press exactly on the boundary asks for nothing.
-  if (Y < kPromptBoundary && m_.menuPage == kPageSettings) {
-    askDifficulty();
-  } else if (Y > kPromptBoundary && m_.menuPage == kPageSettings) {
-    askSound();
+  if (Y < kPromptBoundary && state_.menuPage == kPageSettings) {
+    askSetting(texts::menu::kDifficultyPrompt, kDifficulties, m_.difficulty);
+  } else if (Y > kPromptBoundary && state_.menuPage == kPageSettings) {
+    askSetting(texts::menu::kSoundPrompt, kSounds, m_.soundMode);
   }
 }
 
 // Cancel, an empty answer or text that is no number keeps the setting, like a number that is not
 // offered: a cancelled prompt must never change what the player had chosen.
-void MenuScreen::askDifficulty() {
-  const std::string answer = rt_.InputBox(std::string(texts::menu::kDifficultyPrompt),
-                                          std::string(texts::menu::kPromptTitle));
-  if (auto chosen = settingForAnswer(answer, kDifficulties)) m_.difficulty = *chosen;
-  lblpopis->setCaption(settingsText());
-}
-
-void MenuScreen::askSound() {
+void MenuScreen::askSetting(std::string_view question, std::span<const std::string_view> options,
+                            std::string& setting) {
   const std::string answer =
-      rt_.InputBox(std::string(texts::menu::kSoundPrompt), std::string(texts::menu::kPromptTitle));
-  if (auto chosen = settingForAnswer(answer, kSounds)) m_.soundMode = *chosen;
+      rt_.InputBox(std::string(question), std::string(texts::menu::kPromptTitle));
+  if (auto chosen = settingForAnswer(answer, options)) setting = *chosen;
   lblpopis->setCaption(settingsText());
 }
 

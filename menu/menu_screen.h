@@ -9,6 +9,7 @@
 
 #include "game/game_screen.h"
 #include "game/module1.h"
+#include "menu/menu_state.h"
 #include "menu/prompt_answer.h"
 #include "platform/form.h"
 #include "platform/runtime.h"
@@ -25,6 +26,7 @@ class MenuScreen {
   MenuScreen(platform::Runtime& runtime, game::Module1& state, game::GameScreen& game);
 
   platform::Form& form() { return form_; }
+  const MenuState& state() const { return state_; }
 
   // Handlers, in the order the menu describes them.
   void Form_Load();
@@ -50,13 +52,16 @@ class MenuScreen {
   void moveHighlight(int from, int to);
   int highlighted(std::span<const int> order) const;
   void endProgram();
-  void askDifficulty();
-  void askSound();
+  // A settings prompt: the question, the options in the order of the numbers typed for them, and
+  // the setting the answer chooses.
+  void askSetting(std::string_view question, std::span<const std::string_view> options,
+                  std::string& setting);
 
   platform::Runtime& rt_;
   game::Module1& m_;
   game::GameScreen& game_;
   platform::Form form_;
+  MenuState state_;
 
   // Controls of the loaded screen.
   platform::PictureBox* Picture1 = nullptr;

@@ -13,8 +13,8 @@ namespace key = platform::key;
 using NavigationTest = MenuFixture;
 
 TEST_F(NavigationTest, LoadSetsDefaultsCentresAndFramesTheArea) {
-  EXPECT_EQ(m.menuMode, 1);
-  EXPECT_EQ(m.menuPage, 0);
+  EXPECT_EQ(menu.state().menuMode, 1);
+  EXPECT_EQ(menu.state().menuPage, 0);
   EXPECT_EQ(m.difficulty, "Normální");
   EXPECT_EQ(m.soundMode, "Pípání");
   EXPECT_EQ(menu.form().WindowState, platform::kWindowMaximized);
@@ -121,8 +121,8 @@ TEST_F(NavigationTest, NothingHighlightedStartsAtEitherEndAndEnterOpensNewGame) 
   EXPECT_EQ(highlighted(), 0);
   pointAt(300, 300);
   menu.Picture1_KeyDown(key::Enter, 0);
-  EXPECT_EQ(m.menuPage, 1);
-  EXPECT_EQ(m.menuMode, 2);
+  EXPECT_EQ(menu.state().menuPage, 1);
+  EXPECT_EQ(menu.state().menuMode, 2);
 }
 
 TEST_F(NavigationTest, PointerAndKeysShareTheHighlight) {
@@ -142,7 +142,7 @@ TEST_F(NavigationTest, PageIgnoresArrowsAndEscapeAndEnterIsOk) {
   menu.Picture1_KeyDown(key::Down, 0);
   menu.Picture1_KeyDown(key::Down, 0);
   menu.Picture1_KeyDown(key::Enter, 0);
-  ASSERT_EQ(m.menuPage, 2);
+  ASSERT_EQ(menu.state().menuPage, 2);
   for (int k : {key::Down, key::Up, key::Left, key::Right, key::Escape}) {
     menu.Picture1_KeyDown(k, 0);
     EXPECT_TRUE(pageShown());
@@ -150,7 +150,7 @@ TEST_F(NavigationTest, PageIgnoresArrowsAndEscapeAndEnterIsOk) {
   }
   menu.Picture1_KeyDown(key::Enter, 0);
   EXPECT_FALSE(pageShown());
-  EXPECT_EQ(m.menuMode, 1);
+  EXPECT_EQ(menu.state().menuMode, 1);
   EXPECT_EQ(highlighted(), -1);
   EXPECT_FALSE(game.form().loaded()) << "OK on the settings page starts no game";
 }

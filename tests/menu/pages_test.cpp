@@ -63,14 +63,14 @@ TEST_F(PagesTest, EachEntryOpensItsPageWithItsTexts) {
     EXPECT_TRUE(pageShown());
     EXPECT_EQ(menu.form().label("lblnadpis").caption(), c.heading);
     EXPECT_EQ(menu.form().label("lblpopis").caption(), c.text);
-    EXPECT_EQ(m.menuPage, c.page);
-    EXPECT_EQ(m.menuMode, 2);
+    EXPECT_EQ(menu.state().menuPage, c.page);
+    EXPECT_EQ(menu.state().menuMode, 2);
     for (int i = 0; i < kEntries; ++i) {
       EXPECT_FALSE(menu.form().image("img", i).visible());
       EXPECT_FALSE(menu.form().image("imgmap", i).visible());
     }
     menu.imgOK_Click();
-    EXPECT_EQ(m.menuMode, 1);
+    EXPECT_EQ(menu.state().menuMode, 1);
     for (int i = 0; i < kEntries; ++i) EXPECT_TRUE(menu.form().image("imgmap", i).visible());
   }
 }
@@ -104,14 +104,14 @@ TEST_F(PagesTest, DescriptionShowsEveryLineOfEachPage) {
 
 TEST_F(PagesTest, ClicksOutOfTheirModeChangeNothing) {
   menu.imgOK_Click();
-  EXPECT_EQ(m.menuMode, 1);
+  EXPECT_EQ(menu.state().menuMode, 1);
   EXPECT_FALSE(game.form().loaded());
   menu.img_Click(2);
   menu.img_Click(0);
   menu.img_Click(3);  // the end entry, under the page, ends nothing either
   EXPECT_FALSE(rt.ended());
   EXPECT_TRUE(menu.form().loaded());
-  EXPECT_EQ(m.menuPage, 3);
+  EXPECT_EQ(menu.state().menuPage, 3);
   EXPECT_EQ(menu.form().label("lblnadpis").caption(), "Nápověda");
 }
 
@@ -221,7 +221,7 @@ TEST_F(PagesTest, WholeFlowFromSettingsThroughAGameBackToTheMenuAndOut) {
   press(key::Down);
   press(key::Down);
   press(key::Enter);
-  ASSERT_EQ(m.menuPage, 2);
+  ASSERT_EQ(menu.state().menuPage, 2);
   backend.queueAnswer("1");
   backend.click(kAreaX + 200, kAreaY + 110);
   rt.pump();
@@ -231,7 +231,7 @@ TEST_F(PagesTest, WholeFlowFromSettingsThroughAGameBackToTheMenuAndOut) {
 
   // New game: Enter opens its page, Enter again is OK and starts the game.
   press(key::Enter);
-  ASSERT_EQ(m.menuPage, 1);
+  ASSERT_EQ(menu.state().menuPage, 1);
   press(key::Enter);
   ASSERT_TRUE(game.form().loaded());
   EXPECT_TRUE(game.form().visible());
@@ -251,8 +251,8 @@ TEST_F(PagesTest, WholeFlowFromSettingsThroughAGameBackToTheMenuAndOut) {
   press(key::Enter);
   EXPECT_FALSE(game.form().loaded());
   EXPECT_TRUE(menu.form().visible());
-  EXPECT_EQ(m.menuMode, 1);
-  EXPECT_EQ(m.menuPage, 1);
+  EXPECT_EQ(menu.state().menuMode, 1);
+  EXPECT_EQ(menu.state().menuPage, 1);
   EXPECT_EQ(highlighted(), -1);
   menu.img_Click(1);
   EXPECT_EQ(menu.form().label("lblpopis").caption(), settingsText("Nejlehčí", "Pípání"));
@@ -291,7 +291,7 @@ TEST_F(PagesTest, AKeyHeldOnFromTheGameDoesNothingOnTheMenu) {
   }
   // A fresh press works as before.
   press(key::Enter);
-  EXPECT_EQ(m.menuPage, 1);
+  EXPECT_EQ(menu.state().menuPage, 1);
   press(key::Enter);
   EXPECT_TRUE(playing());
   press(key::Escape);

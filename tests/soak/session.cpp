@@ -31,7 +31,7 @@ int main() {
   platform::setDecimalSeparator(',');
   {
     soak::Program p(7);
-    expect(p.m.menuMode == 1 && p.menu.form().visible(), "the menu shows first");
+    expect(p.menu.state().menuMode == 1 && p.menu.form().visible(), "the menu shows first");
 
     // Hover and keys over the entries, then the new-game page and its OK.
     p.backend.mouseMove(soak::kAreaX + 600, soak::kAreaY + 220);
@@ -41,7 +41,7 @@ int main() {
     p.backend.mouseMove(5, 5);
     p.rt.pump();
     p.press(key::Enter);
-    expect(p.m.menuPage == 1, "Enter opens the new-game page");
+    expect(p.menu.state().menuPage == 1, "Enter opens the new-game page");
     p.press(key::Enter);
     expect(p.playing(), "OK starts a game");
 
@@ -55,7 +55,7 @@ int main() {
     p.press(key::Down);
     p.press(key::Down);
     p.press(key::Enter);
-    expect(p.m.menuPage == 2, "the settings page opens");
+    expect(p.menu.state().menuPage == 2, "the settings page opens");
     p.backend.queueAnswer("4");
     p.backend.click(soak::kDescriptionX, soak::kDifficultyLineY);
     p.rt.pump();
