@@ -270,8 +270,15 @@ std::vector<Obstacle> GameScreen::batteryObstacles(bool withZones) const {
 void GameScreen::NewBattery() {
   const Position limits{kPlacementRight - m_.batterySize, kPlacementBottom - m_.batterySize};
   Position lastDraw{0, 0};
-  // A battery over the body on a full field does no harm: then the last draw stands.
-  const Position at = place(batteryObstacles(true), limits, lastDraw).value_or(lastDraw);
+  std::optional<Position> p = place(batteryObstacles(true), limits, lastDraw);
+  if (!p) {
+    // Zones crowd the field: keeping off the body is the game's own rule, the zone margin only
+    // ours, so the battery lets the zones go first.
+    p = place(batteryObstacles(false), limits, lastDraw);
+  }
+  // The body covers every place: the battery lies on it wherever it goes, so the last random
+  // draw stands and it still turns up anywhere on the field rather than always in one corner.
+  const Position at = p.value_or(lastDraw);
   m_.batteryX = at.x;
   m_.batteryY = at.y;
   m_.batteryKind = static_cast<std::int16_t>(platform::Int(rt_.Rnd() * m_.batteryKinds));

@@ -1,4 +1,7 @@
 // @file Battery and zone placement: margins, touching squares, stale entries, full fields, limits.
+#include <set>
+#include <utility>
+
 #include "game_fixture.h"
 
 namespace game::testing {
@@ -74,19 +77,49 @@ TEST_F(PlacementTest, NewZoneComesBeforeTheNextBatteryWhichKeepsClearOfIt) {
   }
 }
 
-TEST_F(PlacementTest, FullFieldDoesNotHangAndStillAddsTheSegment) {
-  start();
-  m.zoneCount = 0;
-  m.snakeLength = layGrid(m, 749, 1049, 11, 6);
-  const int length = m.snakeLength;
-  game.NewBattery();
-  EXPECT_EQ(m.snakeLength, length + 1);
-  EXPECT_GE(m.batteryX, 0);
-  EXPECT_LE(m.batteryX, 10499);
-  EXPECT_GE(m.batteryY, 0);
-  EXPECT_LE(m.batteryY, 5999);
-  EXPECT_GE(m.batteryKind, 0);
-  EXPECT_LE(m.batteryKind, 15);
+// Twelve zones leave no corner clear of their margins; three rows of body cross the field.
+TEST_F(PlacementTest, ZonesCrowdingTheFieldNeverPutTheBatteryOnTheBody) {
+  for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+    SCOPED_TRACE(seed);
+    backend.setSeed(seed);
+    start();
+    int z = 0;
+    for (int y = 1400; y <= 6800; y += 2700) {
+      for (int x = 1400; x <= 9500; x += 2700) m.zoneX[z] = x, m.zoneY[z] = y, ++z;
+    }
+    m.zoneCount = static_cast<std::int16_t>(z);
+    int k = 0;
+    for (int y : {500, 2500, 4500}) {
+      for (int x = 0; x <= 10500; x += 300) ++k, m.segX[k] = x, m.segY[k] = y;
+    }
+    m.snakeLength = k;
+    game.NewBattery();
+    for (int i = 1; i <= k; ++i) ASSERT_FALSE(batteryOverSegment(m, i)) << "segment " << i;
+    EXPECT_EQ(m.snakeLength, k + 1);
+  }
+}
+
+// No place keeps clear of the body: the battery lies on it wherever it goes, and the last random
+// draw stands, so it turns up anywhere in its range rather than in one fixed place.
+TEST_F(PlacementTest, BodyOverEveryPlaceLeavesTheBatteryAtARandomDraw) {
+  std::set<std::pair<int, int>> places;
+  for (std::uint64_t seed = 1; seed <= 5; ++seed) {
+    backend.setSeed(seed);
+    start();
+    m.zoneCount = 1;
+    m.snakeLength = layGrid(m, 749, 1049, 11, 6);
+    const int length = m.snakeLength;
+    game.NewBattery();
+    EXPECT_EQ(m.snakeLength, length + 1);
+    EXPECT_GE(m.batteryX, 0);
+    EXPECT_LE(m.batteryX, 10499);
+    EXPECT_GE(m.batteryY, 0);
+    EXPECT_LE(m.batteryY, 5999);
+    EXPECT_GE(m.batteryKind, 0);
+    EXPECT_LE(m.batteryKind, 15);
+    places.emplace(m.batteryX, m.batteryY);
+  }
+  EXPECT_EQ(places.size(), 5u);
 }
 
 TEST_F(PlacementTest, BatteryKeepsClearOfZonesInPlayButNotOfStaleOnes) {
