@@ -256,13 +256,15 @@ std::optional<Position> GameScreen::place(const std::vector<Obstacle>& obstacles
 
 std::vector<Obstacle> GameScreen::batteryObstacles(bool withZones) const {
   std::vector<Obstacle> obstacles;
-  const int segments = segmentsInPlay();
-  for (int i = 1; i <= segments; ++i) {
-    obstacles.push_back({m_.segX[i], m_.segY[i], m_.stepLength, m_.batterySize});
-  }
+  // Zones before the body: when zones crowd the field they turn most draws away, and a draw they
+  // reject is then found after a few tests instead of after the whole body.
   const int zones = withZones ? zonesInPlay() : 0;
   for (int i = 0; i < zones; ++i) {
     obstacles.push_back({m_.zoneX[i], m_.zoneY[i], 2 * m_.headSize, 2 * m_.batterySize});
+  }
+  const int segments = segmentsInPlay();
+  for (int i = 1; i <= segments; ++i) {
+    obstacles.push_back({m_.segX[i], m_.segY[i], m_.stepLength, m_.batterySize});
   }
   return obstacles;
 }
