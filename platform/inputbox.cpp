@@ -120,7 +120,7 @@ bool InputDialog::handle(const Event& e) {
 
 void InputDialog::paintButton(Canvas& canvas, Rect r, const std::string& label,
                               Button which) const {
-  const Pixel back = pressed_ == which   ? look_.buttonPressed
+  const Pixel back = pressed_ == which ? look_.buttonPressed
                      : hover_ == which ? look_.buttonHover
                                        : look_.button;
   canvas.fillRect(r, back);
@@ -144,7 +144,8 @@ void InputDialog::paint(Canvas& canvas) const {
   const Rect titleText{titleBar_.x + kPadding, titleBar_.y, titleBar_.w - 2 * kPadding,
                        kTitleHeight};
   drawText(canvas, look_.titleFont, title_, titleText.x,
-           titleText.y + (kTitleHeight - lineHeight(look_.titleFont)) / 2, look_.titleText, titleText);
+           titleText.y + (kTitleHeight - lineHeight(look_.titleFont)) / 2, look_.titleText,
+           titleText);
 
   const int lh = lineHeight(look_.promptFont);
   int lineY = promptArea_.y;
