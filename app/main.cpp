@@ -21,7 +21,7 @@ int main() {
     std::fprintf(stderr, "voltaris: %s\n", e.what());
     return 1;
   }
-  platform::Runtime runtime(*backend);
+  platform::Runtime runtime(*backend, screens::promptLook());
   game::Module1 state;
   game::GameScreen game(runtime, state);
   menu::MenuScreen menu(runtime, state, game);

@@ -287,7 +287,7 @@ void BM_PresentField(benchmark::State& state) {
   scene.runtime().pump();
   const int before = scene.backend().presents();
   for (auto _ : state) {
-    scene.runtime().invalidate(field);
+    scene.field().form().invalidate(field);  // the game's form fills the screen from (0, 0)
     scene.runtime().pump();
   }
   if (scene.backend().presents() - before != static_cast<int>(state.iterations())) {

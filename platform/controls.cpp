@@ -8,7 +8,7 @@
 
 #include "platform/convert.h"
 #include "platform/form.h"
-#include "platform/runtime.h"
+#include "platform/form_host.h"
 
 namespace platform {
 
@@ -189,7 +189,7 @@ PictureBox::PictureBox(Form& form, PictureBox* container, const ControlDesign& d
       Font(design.font),
       background_(design.picture) {}
 
-PictureBox::~PictureBox() { form().runtime().forgetBox(this); }
+PictureBox::~PictureBox() { form().host().forgetBox(this); }
 
 void PictureBox::paintBackground(Canvas& canvas, Rect area) const {
   // The game clears its field every tick; where the picture covers the box, one copy is enough.
@@ -248,7 +248,7 @@ void PictureBox::markDrawn(Rect pixels) {
   if (!visible()) return;
   pixels = pixels.intersect(surface_.bounds());
   if (pixels.empty()) return;
-  const std::uint64_t generation = form().runtime().composeGeneration();
+  const std::uint64_t generation = form().host().composeGeneration();
   if (generation != reportedGeneration_) {
     reported_.clear();
     reportedGeneration_ = generation;
@@ -272,7 +272,7 @@ void PictureBox::Cls() {
     previous_ = std::move(ops_);
     ops_.clear();
     deferred_ = true;
-    form().runtime().settleBeforeComposing(this);
+    form().host().settleBeforeComposing(this);
     return;
   }
   ensureSurface();
@@ -583,7 +583,7 @@ void Timer::setEnabled(bool enabled) {
 }
 
 void Timer::schedule() {
-  nextDue_ = form_.runtime().backend().nowMs() + interval_;
+  nextDue_ = form_.host().nowMs() + interval_;
   ++schedules_;
 }
 

@@ -6,19 +6,21 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/runtime.h"
+#include "platform/form_host.h"
 
 namespace platform {
 
 Form::Form(Runtime& runtime, const FormDesign& design)
     : BackColor(design.backColor), runtime_(runtime), design_(design) {
-  runtime_.attach(this);
+  host().attach(this);
 }
 
 Form::~Form() {
   Unload();
-  runtime_.detach(this);
+  host().detach(this);
 }
+
+FormHost Form::host() const { return FormHost(runtime_); }
 
 void Form::Show() {
   if (!loaded_) {
@@ -28,15 +30,15 @@ void Form::Show() {
     if (!loaded_) return;  // the load handler unloaded its own form
   }
   visible_ = true;
-  runtime_.bringToFront(this);  // and repaints
-  runtime_.backend().setCaption(design_.caption, design_.icon);
+  host().bringToFront(this);  // and repaints
+  host().setCaption(design_.caption, design_.icon);
 }
 
 void Form::Hide() {
   if (!visible_) return;
   visible_ = false;
-  runtime_.frontChanged();
-  runtime_.invalidateAll();
+  host().frontChanged();
+  host().invalidateAll();
   releasePictures();
 }
 
@@ -57,13 +59,13 @@ void Form::Unload() {
   Hide();
   // Unload is usually called from one of this form's own handlers, which is still running: the
   // run time keeps the objects until the outermost handler returns.
-  runtime_.formUnloaded(this);
+  host().formUnloaded(this);
   for (auto& t : timers_) {
     t->enabled_ = false;
-    runtime_.retire(std::move(t));
+    host().retire(std::move(t));
   }
   releasePictures();
-  for (auto& c : controls_) runtime_.retire(std::move(c));
+  for (auto& c : controls_) host().retire(std::move(c));
   timers_.clear();
   controls_.clear();
   all_.clear();
@@ -214,7 +216,7 @@ void decodeVisible(const std::vector<ControlDesign>& designs) {
 void decodeAhead(const FormDesign& design) { decodeVisible(design.controls); }
 
 void Form::invalidate(Rect pixels) const {
-  if (visible_) runtime_.invalidate(pixels);
+  if (visible_) host().invalidate(pixels);
 }
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 
 namespace platform {
 
+class FormHost;
 class Runtime;
 
 inline constexpr int kWindowNormal = 0;
@@ -24,6 +25,8 @@ class Form {
   Form& operator=(const Form&) = delete;
 
   Runtime& runtime() const { return runtime_; }
+  // The run time's side for forms and controls (platform/form_host.h).
+  FormHost host() const;
   const FormDesign& design() const { return design_; }
 
   // Loads the form if it is not loaded (building its controls, then running onLoad once),

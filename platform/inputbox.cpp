@@ -1,12 +1,11 @@
-// @file The input box: a modal prompt drawn by the run time into the game's own window, in the
-// game's colours, with a one-line text field and OK / Storno buttons.
+// @file The input box's dialog: a prompt with a one-line text field and two buttons, laid out
+// centred on the screen and painted in the look the program handed in.
 #include "platform/inputbox.h"
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
-#include "platform/runtime.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -25,25 +24,6 @@ constexpr int kButtonHeight = 28;
 constexpr int kButtonGap = 10;
 constexpr std::size_t kMaxPromptLines = 10;
 
-// The game's palette: the field's dark blue, the status panels' lavender.
-constexpr Pixel kPanel = makePixel(34, 46, 130);
-constexpr Pixel kLavender = makePixel(164, 164, 211);
-constexpr Pixel kTitleBar = makePixel(22, 30, 92);
-constexpr Pixel kTitleText = makePixel(231, 231, 250);
-constexpr Pixel kPromptText = makePixel(240, 240, 252);
-constexpr Pixel kFieldBack = makePixel(14, 19, 60);
-constexpr Pixel kFieldText = makePixel(255, 255, 255);
-constexpr Pixel kButton = makePixel(52, 66, 160);
-constexpr Pixel kButtonHover = makePixel(76, 92, 188);
-constexpr Pixel kButtonPressed = makePixel(24, 32, 100);
-
-const FontSpec kTitleFont{"Arial", 9.75};   // 13 px
-const FontSpec kPromptFont{"Arial", 12.0};  // 16 px
-const FontSpec kFieldFont{"Arial", 12.0};
-
-constexpr char kOkLabel[] = "OK";
-constexpr char kCancelLabel[] = "Storno";
-
 bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // Length of the UTF-8 character that starts with c (1 for stray bytes).
@@ -57,13 +37,14 @@ std::size_t sequenceLength(char c) {
 
 }  // namespace
 
-InputDialog::InputDialog(std::string prompt, std::string title, int screenWidth, int screenHeight)
-    : title_(std::move(title)) {
+InputDialog::InputDialog(std::string prompt, std::string title, int screenWidth, int screenHeight,
+                         DialogLook look)
+    : look_(std::move(look)), title_(std::move(title)) {
   const int width = std::max(200, std::min(kPanelWidth, screenWidth - 2 * kScreenMargin));
   const int inner = width - 2 * kPadding;
-  promptLines_ = wrapText(kPromptFont, prompt, inner);
+  promptLines_ = wrapText(look_.promptFont, prompt, inner);
   if (promptLines_.size() > kMaxPromptLines) promptLines_.resize(kMaxPromptLines);
-  const int promptHeight = static_cast<int>(promptLines_.size()) * lineHeight(kPromptFont);
+  const int promptHeight = static_cast<int>(promptLines_.size()) * lineHeight(look_.promptFont);
   const int height = kTitleHeight + kPadding + promptHeight + kPadding + kFieldHeight + kPadding +
                      kButtonHeight + kPadding;
   panel_ = {(screenWidth - width) / 2, (screenHeight - height) / 2, width, height};
@@ -137,95 +118,55 @@ bool InputDialog::handle(const Event& e) {
   }
 }
 
-void InputDialog::paintButton(Canvas& canvas, Rect r, const char* label, Button which) const {
-  const Pixel back = pressed_ == which ? kButtonPressed : hover_ == which ? kButtonHover : kButton;
+void InputDialog::paintButton(Canvas& canvas, Rect r, const std::string& label,
+                              Button which) const {
+  const Pixel back = pressed_ == which ? look_.buttonPressed
+                     : hover_ == which ? look_.buttonHover
+                                       : look_.button;
   canvas.fillRect(r, back);
   // OK is the default (Enter), so it gets the heavier outline.
   const int line = which == Button::Ok ? 2 : 1;
-  canvas.frame({r.x + line / 2, r.y + line / 2, r.w - line + 1, r.h - line + 1}, line, kLavender,
+  canvas.frame({r.x + line / 2, r.y + line / 2, r.w - line + 1, r.h - line + 1}, line, look_.lines,
                r);
-  const int tx = r.x + (r.w - textWidth(kPromptFont, label)) / 2;
-  const int ty = r.y + (r.h - lineHeight(kPromptFont)) / 2;
-  drawText(canvas, kPromptFont, label, tx, ty, kPromptText, r);
+  const int tx = r.x + (r.w - textWidth(look_.promptFont, label)) / 2;
+  const int ty = r.y + (r.h - lineHeight(look_.promptFont)) / 2;
+  drawText(canvas, look_.promptFont, label, tx, ty, look_.promptText, r);
 }
 
 void InputDialog::paint(Canvas& canvas) const {
-  canvas.fillRect(panel_, kPanel);
-  canvas.fillRect(titleBar_, kTitleBar);
+  canvas.fillRect(panel_, look_.panel);
+  canvas.fillRect(titleBar_, look_.titleBar);
   canvas.frame({panel_.x + kBorder / 2, panel_.y + kBorder / 2, panel_.w - kBorder + 1,
                 panel_.h - kBorder + 1},
-               kBorder, kLavender, panel_);
-  canvas.fillRect({panel_.x, titleBar_.y + kTitleHeight - 1, panel_.w, 1}, kLavender);
+               kBorder, look_.lines, panel_);
+  canvas.fillRect({panel_.x, titleBar_.y + kTitleHeight - 1, panel_.w, 1}, look_.lines);
 
   const Rect titleText{titleBar_.x + kPadding, titleBar_.y, titleBar_.w - 2 * kPadding,
                        kTitleHeight};
-  drawText(canvas, kTitleFont, title_, titleText.x,
-           titleText.y + (kTitleHeight - lineHeight(kTitleFont)) / 2, kTitleText, titleText);
+  drawText(canvas, look_.titleFont, title_, titleText.x,
+           titleText.y + (kTitleHeight - lineHeight(look_.titleFont)) / 2, look_.titleText,
+           titleText);
 
-  const int lh = lineHeight(kPromptFont);
+  const int lh = lineHeight(look_.promptFont);
   int lineY = promptArea_.y;
   for (const std::string& line : promptLines_) {
-    drawText(canvas, kPromptFont, line, promptArea_.x, lineY, kPromptText, promptArea_);
+    drawText(canvas, look_.promptFont, line, promptArea_.x, lineY, look_.promptText, promptArea_);
     lineY += lh;
   }
 
-  canvas.fillRect(field_, kFieldBack);
-  canvas.frame(field_, 1, kLavender, field_);
+  canvas.fillRect(field_, look_.fieldBack);
+  canvas.frame(field_, 1, look_.lines, field_);
   const Rect inside{field_.x + kFieldInset, field_.y + 2, field_.w - 2 * kFieldInset, field_.h - 4};
   // A long answer scrolls so that its end and the caret stay in view.
-  const int textW = textWidth(kFieldFont, text_);
+  const int textW = textWidth(look_.fieldFont, text_);
   const int textX = inside.x + std::min(0, inside.w - 2 - textW);
-  const int textY = field_.y + (field_.h - lineHeight(kFieldFont)) / 2;
-  drawText(canvas, kFieldFont, text_, textX, textY, kFieldText, inside);
+  const int textY = field_.y + (field_.h - lineHeight(look_.fieldFont)) / 2;
+  drawText(canvas, look_.fieldFont, text_, textX, textY, look_.fieldText, inside);
   const int caretX = std::min(textX + textW + 1, inside.x + inside.w - 1);
-  canvas.fillRect({caretX, field_.y + 5, 1, field_.h - 10}, kLavender);
+  canvas.fillRect({caretX, field_.y + 5, 1, field_.h - 10}, look_.lines);
 
-  paintButton(canvas, ok_, kOkLabel, Button::Ok);
-  paintButton(canvas, cancel_, kCancelLabel, Button::Cancel);
-}
-
-std::string Runtime::InputBox(const std::string& prompt, const std::string& title) {
-  if (std::optional<std::string> scripted = backend_.scriptedAnswer(prompt, title)) {
-    return *scripted;
-  }
-  frame();  // bring the picture under the dialog up to date
-  InputDialog dialog(prompt, title, frame_.width(), frame_.height());
-  // No timer fires and no handler runs while the prompt is up; the loop below is all there is.
-  inModal_ = true;
-  bool repaint = true;
-  Rect changed = frame_.bounds();
-  while (dialog.outcome() == InputDialog::Outcome::Open) {
-    if (repaint) {
-      dialog.paint(frame_);
-      backend_.present(frame_, changed.unite(dialog.bounds()).intersect(frame_.bounds()));
-      changed = {};
-      repaint = false;
-    }
-    Event e;
-    if (!backend_.waitEvent(e, -1)) continue;
-    switch (e.type) {
-      case Event::Type::KeyUp:
-        // A key let go while the prompt is up is no longer held once it closes.
-        heldKeys_.erase(e.key);
-        break;
-      case Event::Type::Expose:
-        invalidateAll();
-        frame();
-        changed = frame_.bounds();
-        break;
-      case Event::Type::Quit:
-        End();  // closing the window ends the program; the prompt counts as cancelled
-        break;
-      default:
-        break;
-    }
-    repaint = dialog.handle(e) || repaint;
-  }
-  inModal_ = false;
-  invalidateAll();
-  // Where the screen is composed in the window itself, the prompt's screen copy is done with.
-  if (backend_.screenCanvas()) frame_ = Canvas();
-  return dialog.outcome() == InputDialog::Outcome::Ok ? dialog.text() : std::string();
+  paintButton(canvas, ok_, look_.okLabel, Button::Ok);
+  paintButton(canvas, cancel_, look_.cancelLabel, Button::Cancel);
 }
 
 }  // namespace platform

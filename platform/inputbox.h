@@ -1,4 +1,5 @@
-// @file The input box's dialog: editing, buttons and look, apart from the loop that runs it.
+// @file The input box's dialog: layout, editing, buttons and painting in a given look; the run
+// time's loop shows it and feeds it events.
 #pragma once
 
 #include <cstddef>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "platform/canvas.h"
+#include "platform/dialog_look.h"
 #include "platform/keys.h"
 
 namespace platform {
@@ -18,7 +20,8 @@ class InputDialog {
   static constexpr std::size_t kMaxBytes = 64;
 
   // Lays the dialog out centred on a screen of the given size in pixels.
-  InputDialog(std::string prompt, std::string title, int screenWidth, int screenHeight);
+  InputDialog(std::string prompt, std::string title, int screenWidth, int screenHeight,
+              DialogLook look = {});
 
   // Handles one event; returns whether the dialog looks different now.
   bool handle(const Event& e);
@@ -37,8 +40,9 @@ class InputDialog {
  private:
   enum class Button { None, Ok, Cancel };
   Button buttonAt(int x, int y) const;
-  void paintButton(Canvas& canvas, Rect r, const char* label, Button which) const;
+  void paintButton(Canvas& canvas, Rect r, const std::string& label, Button which) const;
 
+  DialogLook look_;
   std::string title_;
   std::string text_;
   Outcome outcome_ = Outcome::Open;

@@ -1,11 +1,13 @@
-// @file The run time: the event loop, timers, dispatch of keys and mouse to the front form,
-// composing the screen from dirty areas, and the global services.
+// @file The run time: the event loop, timers, dispatch of keys and mouse to the front form or
+// the open prompt, composing the screen from dirty areas, and the global services.
 #include "platform/runtime.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <utility>
+
+#include "platform/inputbox.h"
 
 namespace platform {
 
@@ -59,7 +61,10 @@ struct Runtime::DispatchScope {
   Runtime& rt_;
 };
 
-Runtime::Runtime(Backend& backend) : backend_(backend) { seedRnd(0); }
+Runtime::Runtime(Backend& backend, DialogLook promptLook)
+    : backend_(backend), promptLook_(std::move(promptLook)) {
+  seedRnd(0);
+}
 
 Runtime::~Runtime() { freeRetired(); }
 
@@ -78,6 +83,27 @@ void Runtime::seedRnd(std::uint64_t seed) {
 void Runtime::Beep() { backend_.beep(); }
 
 void Runtime::End() { ended_ = true; }
+
+std::string Runtime::InputBox(const std::string& prompt, const std::string& title) {
+  if (std::optional<std::string> scripted = backend_.scriptedAnswer(prompt, title)) {
+    return *scripted;
+  }
+  dialog_ = std::make_unique<InputDialog>(prompt, title, backend_.screenWidth(),
+                                          backend_.screenHeight(), promptLook_);
+  pressed_ = nullptr;  // a press made before the prompt is no click after it
+  frontChanged();
+  invalidate(dialog_->bounds());
+  // Closed however the loop is left: an answer, the end, or a handler's error on its way out.
+  struct Close {
+    Runtime& rt;
+    ~Close() {
+      rt.invalidate(rt.dialog_->bounds());
+      rt.dialog_.reset();
+    }
+  } close{*this};
+  loop(std::nullopt, true);
+  return dialog_->outcome() == InputDialog::Outcome::Ok ? dialog_->text() : std::string();
+}
 
 // --- The loop -------------------------------------------------------------------
 
@@ -99,15 +125,17 @@ int Runtime::run() {
 
 void Runtime::runFor(std::int64_t ms) { loop(backend_.nowMs() + ms); }
 
-void Runtime::loop(std::optional<std::int64_t> end) {
-  while (!ended_) {
+void Runtime::loop(std::optional<std::int64_t> end, bool untilAnswered) {
+  // The input box runs this same loop again, nested in the handler that asked: the handler
+  // gets its answer and goes on, and the prompt takes events the way a form would.
+  while (!ended_ && !(untilAnswered && answered())) {
     fireDueTimers();
     if (ended_) break;
     presentIfDirty();
     const std::int64_t now = backend_.nowMs();
     if (end && now >= *end) break;
     // Sleep until the next timer is due, or the end; with neither, until an event comes.
-    const std::int64_t due = nextTimerDue();
+    const std::int64_t due = timersHeld() ? -1 : nextTimerDue();
     std::int64_t timeout = due < 0 ? -1 : std::max<std::int64_t>(0, due - now);
     if (end) timeout = timeout < 0 ? *end - now : std::min(timeout, *end - now);
     Event e;
@@ -125,6 +153,13 @@ void Runtime::pump() {
   if (!ended_) presentIfDirty();
 }
 
+bool Runtime::answered() const {
+  return dialog_ && dialog_->outcome() != InputDialog::Outcome::Open;
+}
+
+// Timers tick only from the loop itself, never inside a handler or while a prompt is up.
+bool Runtime::timersHeld() const { return dispatchDepth_ > 0 || dialog_ != nullptr; }
+
 std::int64_t Runtime::nextTimerDue() const {
   std::int64_t next = -1;
   for (const Form* f : forms_) {
@@ -138,8 +173,7 @@ std::int64_t Runtime::nextTimerDue() const {
 }
 
 void Runtime::fireDueTimers() {
-  // Timers tick only from the loop itself, never inside a handler or a prompt.
-  if (dispatchDepth_ > 0 || inModal_ || ended_) return;
+  if (timersHeld() || ended_) return;
   const std::int64_t now = backend_.nowMs();
   std::vector<Timer*> due;
   for (const Form* f : forms_) {
@@ -185,27 +219,15 @@ PictureBox* Runtime::focusedBox() const {
 void Runtime::dispatch(const Event& e) {
   DispatchScope scope(*this);
   switch (e.type) {
-    case Event::Type::KeyDown: {
-      heldKeys_.insert(e.key);
-      PictureBox* box = focusedBox();
-      if (e.repeat) {
-        // A key held on from another screen (Escape that just left a game, Enter that ended
-        // one) must not act again here: a screen takes repeats only of a press it received.
-        const auto it = pressedIn_.find(e.key);
-        if (it == pressedIn_.end() || it->second != box) break;
-      } else {
-        pressedIn_[e.key] = box;
-      }
-      if (box && box->onKeyDown) box->onKeyDown(e.key, e.shift);
+    case Event::Type::KeyDown:
+      keyDown(e);
       break;
-    }
-    case Event::Type::KeyUp: {
-      heldKeys_.erase(e.key);
-      pressedIn_.erase(e.key);
-      PictureBox* box = focusedBox();
-      if (box && box->onKeyUp) box->onKeyUp(e.key, e.shift);
+    case Event::Type::KeyUp:
+      keyUp(e.key, e.shift);
       break;
-    }
+    case Event::Type::Text:
+      if (dialog_) toDialog(e);  // typing matters only to the input box
+      break;
     case Event::Type::FocusLost:
       releaseHeldKeys();
       heldButtons_ = 0;
@@ -219,27 +241,57 @@ void Runtime::dispatch(const Event& e) {
       invalidateUncovered();
       break;
     case Event::Type::Quit:
-      End();
+      End();  // with a prompt up, the prompt counts as cancelled
       break;
-    case Event::Type::Text:
-      break;  // typing matters only to the input box
   }
+}
+
+// A key acts on the screen in front, a form's focus or the prompt, except a key whose own press
+// or repeat changed that screen: Escape that left a game, Enter that ended one or answered a
+// prompt must not act again on what came up. Other held keys repeat on into the new screen, as
+// an arrow held on through the click that starts a game steers the snake.
+void Runtime::keyDown(const Event& e) {
+  const auto held = heldKeys_.find(e.key);
+  if (e.repeat && (held == heldKeys_.end() || held->second)) return;  // not seen pressed, or spent
+  heldKeys_[e.key] = false;
+  const std::uint64_t front = frontChanges_;
+  if (dialog_) {
+    toDialog(e);
+  } else if (PictureBox* box = focusedBox(); box && box->onKeyDown) {
+    box->onKeyDown(e.key, e.shift);
+  }
+  if (frontChanges_ == front) return;
+  // Still held unless the handler's prompt lost the keyboard meanwhile.
+  if (const auto still = heldKeys_.find(e.key); still != heldKeys_.end()) still->second = true;
+}
+
+void Runtime::keyUp(int key, int shift) {
+  heldKeys_.erase(key);
+  if (dialog_) return;  // the prompt has no use for a release
+  PictureBox* box = focusedBox();
+  if (box && box->onKeyUp) box->onKeyUp(key, shift);
 }
 
 void Runtime::releaseHeldKeys() {
   // Keys let go while another window had the keyboard never report it, so a held arrow would
   // stay held for ever: treat each as released now.
-  const std::set<int> held = std::exchange(heldKeys_, {});
-  pressedIn_.clear();
-  for (int k : held) {
-    PictureBox* box = focusedBox();  // asked each time: a handler may change the front form
-    if (box && box->onKeyUp) box->onKeyUp(k, 0);
-  }
+  const std::map<int, bool> held = std::exchange(heldKeys_, {});
+  for (const auto& entry : held) keyUp(entry.first, 0);
+}
+
+// The prompt takes all input while it is up; an answer closes it (InputBox returns).
+void Runtime::toDialog(const Event& e) {
+  if (dialog_->handle(e)) invalidate(dialog_->bounds());
+  if (answered()) frontChanged();
 }
 
 void Runtime::dispatchMouse(const Event& e) {
   if (e.type == Event::Type::MouseDown) heldButtons_ |= e.button;
   if (e.type == Event::Type::MouseUp) heldButtons_ &= ~e.button;
+  if (dialog_) {
+    toDialog(e);
+    return;
+  }
   Form* f = frontForm();
   if (!f) return;
   int ox = 0;
@@ -298,8 +350,6 @@ void Runtime::formUnloaded(Form* form) {
   frontChanged();
 }
 
-void Runtime::frontChanged() { pressedIn_.clear(); }
-
 void Runtime::retire(std::unique_ptr<Control> control) {
   if (dispatchDepth_ > 0) retiredControls_.push_back(std::move(control));
 }
@@ -335,6 +385,7 @@ void Runtime::invalidateUncovered() {
   for (const auto& c : f->controls()) {
     if (c->visible()) invalidate(c->paintedRect());
   }
+  if (dialog_) invalidate(dialog_->bounds());
 }
 
 void Runtime::settleBeforeComposing(PictureBox* box) {
@@ -355,6 +406,7 @@ void Runtime::compose(Canvas& target) {
   if (dirty_.empty()) return;
   const Form* f = frontForm();
   const std::vector<Rect> rects = std::exchange(dirty_, {});
+  bool underPrompt = false;
   for (const Rect& r : rects) {
     // Forms fill the whole screen, so the front one hides all the others.
     if (f) {
@@ -363,7 +415,10 @@ void Runtime::compose(Canvas& target) {
       target.fillRect(r, kNoForm);
     }
     addRect(presentDirty_, r);
+    underPrompt = underPrompt || (dialog_ && !r.intersect(dialog_->bounds()).empty());
   }
+  // The prompt is opaque over its bounds: painted whole again over what was composed under it.
+  if (underPrompt) dialog_->paint(target);
   ++composeGeneration_;
 }
 

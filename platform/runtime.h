@@ -1,5 +1,6 @@
-// @file The run time: forms on one screen, the event loop, timers, and the global services
-// (screen size, random numbers, beep, input box, end).
+// @file The run time as the screens see it: the global services (screen size, random numbers,
+// beep, input box, end) and the one event loop. Forms and controls reach the rest through
+// platform/form_host.h.
 #pragma once
 
 #include <cstdint>
@@ -7,24 +8,25 @@
 #include <memory>
 #include <optional>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/canvas.h"
+#include "platform/dialog_look.h"
 #include "platform/form.h"
 
 namespace platform {
 
+class InputDialog;
+
 class Runtime {
  public:
-  explicit Runtime(Backend& backend);
+  // promptLook: how InputBox's dialog looks and what its buttons say.
+  explicit Runtime(Backend& backend, DialogLook promptLook = {});
   ~Runtime();
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
-
-  Backend& backend() const { return backend_; }
 
   // Screen.Width and Screen.Height, in twips.
   double ScreenWidth() const;
@@ -39,7 +41,8 @@ class Runtime {
 
   // Asynchronous alert tone.
   void Beep();
-  // A modal prompt in the game's window: returns the typed text, or "" on Cancel.
+  // A modal prompt in the game's window: returns the typed text, or "" on Cancel. The loop runs
+  // on meanwhile with the prompt in front; no timer fires and no form hears of any input.
   std::string InputBox(const std::string& prompt, const std::string& title);
   // Ends the program: the event loop returns at once.
   void End();
@@ -58,59 +61,70 @@ class Runtime {
   // Composes only one form over its background, at screen size (tests, screenshots).
   Canvas render(const Form& form) const;
 
-  // Bookkeeping for forms and controls.
+ private:
+  friend class FormHost;  // what forms and controls need, forwarded to the members below
+
+  struct DispatchScope;
+  // The one loop: timers, presenting, the next event. Until End, the given time on the
+  // backend's clock, or (for the input box) an answer.
+  void loop(std::optional<std::int64_t> end, bool untilAnswered = false);
+  bool answered() const;
+  bool timersHeld() const;  // inside a handler, or a prompt up
+  void fireDueTimers();
+  std::int64_t nextTimerDue() const;  // -1 when no timer is enabled
+  void dispatch(const Event& e);
+  void keyDown(const Event& e);
+  void keyUp(int key, int shift);
+  void releaseHeldKeys();
+  void dispatchMouse(const Event& e);
+  void toDialog(const Event& e);
+  Form* frontForm() const;
+  PictureBox* focusedBox() const;  // the front form's focused picture box, if any
+
+  // Forms and their objects.
   void attach(Form* form);
   void detach(Form* form);
   void bringToFront(Form* form);
+  // A form was shown, hidden or unloaded, or a prompt opened or answered.
+  void frontChanged() { ++frontChanges_; }
+  // A form is unloading: forget any pointer into its controls (the pressed control).
+  void formUnloaded(Form* form);
+  void retire(std::unique_ptr<Control> control);  // freed once the current handler returns
+  void retire(std::unique_ptr<Timer> timer);
+  void freeRetired();
+
+  // Composing and presenting.
   void invalidate(Rect screenPixels);
-  // Counts the compositions of the screen: what was invalidated since stays dirty until the next.
-  std::uint64_t composeGeneration() const { return composeGeneration_; }
   void invalidateAll();
   // The window was shown or uncovered: where the window system has painted the front form's
-  // background colour itself, only the form's controls need composing (else everything).
+  // background colour itself, only the form's controls (and an open prompt) need composing.
   void invalidateUncovered();
   // A picture box has drawing to settle before the screen is composed (see PictureBox::settle).
   void settleBeforeComposing(PictureBox* box);
-  void forgetBox(PictureBox* box);                // it is going away
-  void retire(std::unique_ptr<Control> control);  // freed once the current handler returns
-  void retire(std::unique_ptr<Timer> timer);
-  // A form is unloading: forget any pointer into its controls (the pressed control).
-  void formUnloaded(Form* form);
-  // A form was shown, hidden or unloaded: a key held from before belongs to no screen now.
-  void frontChanged();
-
- private:
-  struct DispatchScope;
-  void dispatch(const Event& e);
-  void loop(std::optional<std::int64_t> end);  // until End, or the end on the backend clock
-  void fireDueTimers();
-  std::int64_t nextTimerDue() const;  // -1 when no timer is enabled
-  void presentIfDirty();
+  void forgetBox(PictureBox* box);  // it is going away
   void settlePending();
   void compose(Canvas& target);  // paints dirty_ into target and moves it to presentDirty_
-  void releaseHeldKeys();
-  Form* frontForm() const;
-  PictureBox* focusedBox() const;  // the front form's focused picture box, if any
-  void freeRetired();
-  void dispatchMouse(const Event& e);
+  void presentIfDirty();
 
   Backend& backend_;
+  DialogLook promptLook_;
   std::vector<Form*> forms_;  // back to front
   std::mt19937 rng_;
   bool ended_ = false;
   int dispatchDepth_ = 0;
-  bool inModal_ = false;
+  std::unique_ptr<InputDialog> dialog_;  // the open prompt, in front of every form
   Canvas frame_;  // the screen, where the backend has no canvas of its own (tests)
   const Pixel* windowPixels_ = nullptr;  // the backend's screen canvas last composed into
   std::vector<Rect> dirty_;              // not yet composed
+  // Counts the compositions of the screen: what was invalidated since stays dirty until the next.
   std::uint64_t composeGeneration_ = 0;
   std::vector<Rect> presentDirty_;  // composed but not yet presented
   std::vector<PictureBox*> unsettled_;
   int heldButtons_ = 0;
-  std::set<int> heldKeys_;
-  // The box that got each held key's fresh press; a repeat reaches only that box, and only
-  // while its form stays in front.
-  std::map<int, const PictureBox*> pressedIn_;
+  // Keys held down, each marked spent when its own press or repeat changed the front screen:
+  // a spent key acts on no screen again until it is released.
+  std::map<int, bool> heldKeys_;
+  std::uint64_t frontChanges_ = 0;
   Control* pressed_ = nullptr;  // control that got the last mouse down, for Click
   std::vector<std::unique_ptr<Control>> retiredControls_;
   std::vector<std::unique_ptr<Timer>> retiredTimers_;

@@ -56,6 +56,9 @@ inline constexpr std::string_view kHelpLines[] = {
 };
 
 inline constexpr std::string_view kPromptTitle = "VOLTARIS ...nabitá hra";
+// The prompt's two buttons.
+inline constexpr std::string_view kPromptOk = "OK";
+inline constexpr std::string_view kPromptCancel = "Storno";
 inline constexpr std::string_view kDifficultyPrompt =
     "Zadejte obtížnost hry. Napište číslo 1 pro Nejlehčí, 2 pro Lehkou, 3 pro Normální a 4 pro "
     "Obtížnou.";

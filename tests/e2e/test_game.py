@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-# @file A game in the real window: first frame, steering by held keys, focus loss, crash, leaving.
+# @file A game in the real window: first frame, steering by held keys, focus loss, crash, leaving,
+# and keys held across a click that changes the screen.
+import contextlib
 import shutil
 import subprocess
 import time
@@ -33,6 +35,12 @@ CHASE_ATTEMPTS = 6
 VOLTS = {name: 9 if k == 0 else 1.5 if k in (1, 11) else 4.5 if k == 2 else 1.2
          for k, name in enumerate(ui.BATTERY_PICTURES)}
 REGIONAL_COMMA = "cs_CZ.UTF-8"
+# An arrow held across the click that starts a game: moves watched, and how many of the last
+# must each turn (the first may come before the key's first repeat, 660 ms after the press).
+HELD_MOVES = 7
+TURNING_MOVES = 3
+# Changes of the highlight that show a held arrow still moving it.
+HIGHLIGHT_MOVES = 3
 
 
 class InTheWay(ui.Crashed):
@@ -57,10 +65,11 @@ class GamePlay:
         g.click(*ui.OK_POINT)
         return g.wait(lambda s: s if ui.game_screen(g, s) else None, "the game screen shows")
 
-    def in_fresh_games(self, scenario, attempts=ATTEMPTS):
-        """Runs scenario in a new game, again in another while a random zone gets in its way."""
+    def in_fresh_games(self, scenario, attempts=ATTEMPTS, start=None):
+        """Runs scenario in a new game, again in another while a random zone gets in its way.
+        start (self.start by default) brings the game up, or as far as the scenario wants."""
         for _ in range(attempts):
-            self.start()
+            (start or self.start)()
             try:
                 return scenario()
             except ui.Crashed:
@@ -248,6 +257,66 @@ class GameTest(GamePlay, h.WindowTestCase):
                 self.assertTrue(ui.menu_plain(g, g.shot()), f"holding {key} went on past the menu")
         g.key("Escape")
         self.assertEqual(g.wait_exit(), 0, "a fresh Escape ends the program")
+
+
+class HeldAcrossAClickTest(GamePlay, h.WindowTestCase):
+    """A key held while a click changes the screen goes on acting on the new one; only a key
+    whose own press changed the screen stays silent (GameTest holds Escape and Enter so)."""
+
+    def test_left_held_across_the_click_on_ok_turns_the_snake_every_tick(self):
+        g = self.game
+
+        def scenario():
+            with self.held("Left"):
+                g.click(*ui.OK_POINT)
+                ui.wait_game(g)
+                positions = ui.head_moves(g, HELD_MOVES)
+            turns = [ui.turn(ui.direction(a, b), ui.direction(b, c))
+                     for a, b, c in zip(positions, positions[1:], positions[2:])]
+            # The first moves may come before the key's first repeat; from then on, every tick.
+            for t in turns[-TURNING_MOVES:]:
+                self.assertGreaterEqual(t, TURNED_DEG, f"Left held did not turn: {positions}")
+
+        self.in_fresh_games(scenario, start=self.open_new_game_page)
+
+    def test_an_arrow_held_across_the_click_that_leaves_the_game_moves_the_highlight(self):
+        g = self.game
+        seen = []
+
+        def lit(shot):
+            if ui.game_screen(g, shot):
+                return None
+            try:
+                return frozenset(ui.highlighted(g, shot))
+            except AssertionError:  # an entry caught between its two looks
+                return None
+
+        def moved_on(shot):
+            now = lit(shot)
+            if now and (not seen or seen[-1] != now):
+                seen.append(now)
+            return len(seen) >= HIGHLIGHT_MOVES
+
+        self.start()
+        with self.held("Down"):
+            g.click(*ui.END_BUTTON_POINT)
+            g.wait(moved_on, "Down held on moves the highlight on the menu")
+        self.assertTrue(g.running())
+
+    def open_new_game_page(self):
+        g = self.game
+        g.move(*ui.ENTRY_POINTS[ui.NEW_GAME])
+        ui.wait_highlight(g, {ui.NEW_GAME}, "the new-game entry lights")
+        g.click(*ui.ENTRY_POINTS[ui.NEW_GAME])
+        g.wait(lambda s: ui.page_shown(g, s), "the new-game page opens")
+
+    @contextlib.contextmanager
+    def held(self, key):
+        self.display.xdotool("keydown", key)
+        try:
+            yield
+        finally:
+            self.display.xdotool("keyup", key)
 
 
 class RegionalCommaTest(GamePlay, h.WindowTestCase):

@@ -1,12 +1,15 @@
-// @file The input box: scripted answers, and the run time's own dialog driven by queued input.
+// @file The input box: scripted answers, the run time's own dialog driven by queued input, its
+// look as handed in, and the prompt as the screen in front while the one loop runs on.
 #include "platform/inputbox.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "support.h"
 
@@ -148,29 +151,143 @@ TEST(InputBoxDialogWindow, ClosingTheWindowCancelsAndEnds) {
   EXPECT_EQ(env2.runtime.InputBox(kPrompt, kTitle), "");
 }
 
-TEST(InputBoxDialogWindow, IsDrawnOverTheFrameAndTheScreenIsWholeAfterwards) {
-  testing::Headless env;
+// The headless screen as it stood after each present.
+class RecordingBackend : public HeadlessBackend {
+ public:
+  using HeadlessBackend::present;
+  void present(const Canvas& frame, std::span<const Rect> dirty) override {
+    HeadlessBackend::present(frame, dirty);
+    shown.push_back(screen());
+  }
+  std::vector<Canvas> shown;
+};
+
+// A form whose one picture box fills the screen in green.
+FormDesign greenScreen() {
   FormDesign d;
   d.backColor = rgb(0, 128, 0);
   d.controls = {testing::design(ControlKind::PictureBox, "Picture1", 0, 0, 800, 600)};
   d.controls[0].backColor = rgb(0, 128, 0);
-  Form form(env.runtime, d);
+  return d;
+}
+
+TEST(InputBoxDialogWindow, IsComposedOverTheFormAndOnlyItsPlaceIsRepaintedAfterwards) {
+  RecordingBackend backend;
+  DialogLook look;
+  look.panel = makePixel(200, 10, 10);
+  Runtime runtime(backend, look);
+  const FormDesign d = greenScreen();
+  Form form(runtime, d);
   std::string answer;
-  Canvas shown;
   form.onLoad = [&] {
     form.pictureBox("Picture1").onKeyDown = [&](int, int) {
-      env.backend.typeText("Normální");
-      env.backend.keyDown(key::Enter);
-      answer = env.runtime.InputBox(kPrompt, kTitle);
+      backend.typeText("Normální");
+      backend.keyDown(key::Enter);
+      answer = runtime.InputBox(kPrompt, kTitle);
     };
   };
   form.Show();
-  env.backend.keyDown(key::Space);
-  env.runtime.pump();
+  backend.keyDown(key::Space);
+  runtime.pump();
   EXPECT_EQ(answer, "Normální");
-  // The dialog is gone from the screen: the whole screen was painted again.
-  EXPECT_EQ(env.backend.lastDirty(), (Rect{0, 0, 800, 600}));
-  EXPECT_EQ(env.backend.screen(), env.runtime.render(form));
+
+  // While it was up, the dialog lay over the form in the look it was given, the form all around.
+  const InputDialog layout(kPrompt, kTitle, 800, 600, look);
+  const Rect box = layout.bounds();
+  ASSERT_GE(backend.shown.size(), 3u);
+  const Canvas& up = backend.shown[backend.shown.size() - 2];
+  EXPECT_EQ(testing::inkBox(up, up.bounds(), toPixel(rgb(0, 128, 0))), box);
+  EXPECT_EQ(up.at(box.x + 4, box.y + box.h - 4), look.panel);
+  // Answered, only its place was composed again, and the screen is the form's.
+  EXPECT_EQ(backend.lastDirty(), box);
+  EXPECT_EQ(backend.screen(), runtime.render(form));
+}
+
+TEST(InputBoxDialogLook, ColoursFontsAndWordsAreTheOnesHandedIn) {
+  const DialogLook plain;
+  const auto painted = [](const InputDialog& d) {
+    Canvas c(800, 600);
+    d.paint(c);
+    return c;
+  };
+  const auto same = [](const Canvas& a, const Canvas& b, Rect r) {
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      for (int x = r.x; x < r.x + r.w; ++x) {
+        if (a.at(x, y) != b.at(x, y)) return false;
+      }
+    }
+    return true;
+  };
+  const InputDialog plainDialog(kPrompt, kTitle, 800, 600, plain);
+  const Canvas plainCanvas = painted(plainDialog);
+
+  DialogLook coloured = plain;
+  coloured.panel = makePixel(1, 2, 3);
+  coloured.fieldBack = makePixel(4, 5, 6);
+  const InputDialog colouredDialog(kPrompt, kTitle, 800, 600, coloured);
+  const Canvas c = painted(colouredDialog);
+  const Rect box = colouredDialog.bounds();
+  const Rect field = colouredDialog.field();
+  EXPECT_EQ(c.at(box.x + 4, box.y + box.h - 4), coloured.panel);
+  EXPECT_EQ(c.at(field.x + 2, field.y + 2), coloured.fieldBack);
+
+  DialogLook worded = plain;
+  worded.cancelLabel = "Storno";
+  const Canvas w = painted(InputDialog(kPrompt, kTitle, 800, 600, worded));
+  EXPECT_TRUE(same(w, plainCanvas, plainDialog.okButton()));
+  EXPECT_FALSE(same(w, plainCanvas, plainDialog.cancelButton()));
+
+  DialogLook large = plain;
+  large.promptFont.sizePoints = 2 * plain.promptFont.sizePoints;
+  EXPECT_GT(InputDialog(kPrompt, kTitle, 800, 600, large).bounds().h, plainDialog.bounds().h);
+}
+
+// While the prompt is up it is the screen in front: the form hears nothing, and the key that
+// answers it does nothing more after; a key held from before goes on to the form.
+struct PromptedForm {
+  PromptedForm() {
+    form.onLoad = [this] {
+      PictureBox& box = form.pictureBox("Picture1");
+      box.onKeyDown = [this](int k, int) { log.push_back("down " + std::to_string(k)); };
+      box.onKeyUp = [this](int k, int) { log.push_back("up " + std::to_string(k)); };
+      box.onClick = [this] { log.push_back("answer " + env.runtime.InputBox(kPrompt, kTitle)); };
+    };
+    form.Show();
+  }
+  testing::Headless env;
+  FormDesign design = greenScreen();
+  Form form{env.runtime, design};
+  std::vector<std::string> log;
+};
+
+using Log = std::vector<std::string>;
+
+TEST(InputBoxInTheLoop, TakesAllInputWhileUpAndItsAnsweringKeyStaysSilentAfter) {
+  PromptedForm p;
+  HeadlessBackend& b = p.env.backend;
+  b.keyDown(key::Left);
+  b.click(400, 300);  // opens the prompt
+  b.keyDown(key::Left, true);
+  b.typeText("x");
+  b.keyDown(key::Enter);  // answers it
+  b.keyDown(key::Enter, true);
+  b.keyDown(key::Left, true);
+  b.keyUp(key::Enter);
+  b.keyUp(key::Left);
+  p.env.runtime.pump();
+  EXPECT_EQ(p.log, (Log{"down 37", "answer x", "down 37", "up 13", "up 37"}));
+}
+
+TEST(InputBoxInTheLoop, KeysLetGoWhileTheKeyboardIsElsewhereReachNoForm) {
+  PromptedForm p;
+  HeadlessBackend& b = p.env.backend;
+  b.keyDown(key::Left);
+  b.click(400, 300);
+  b.focusLost();
+  b.keyDown(key::Escape);
+  b.keyDown(key::Left, true);  // released by the focus loss: no longer ours
+  p.env.runtime.pump();
+  EXPECT_EQ(p.log, (Log{"down 37", "answer "}));
 }
 
 }  // namespace

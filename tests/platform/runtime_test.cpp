@@ -1,9 +1,11 @@
 // @file The run time's services and key dispatch: keys to the front form's focus, held keys
-// released on focus loss, random numbers, screen size, beep and the end of the loop.
+// across a change of screen, held keys released on focus loss, random numbers, screen size,
+// beep and the end of the loop.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,10 +19,14 @@ using testing::design;
 
 struct KeyLog {
   std::vector<std::string> events;
+  // What a handler does besides logging, by its log line ("menu down 27").
+  std::map<std::string, std::function<void()>> actions;
   void bind(Form& form, const std::string& who) {
     PictureBox& box = *form.focus();
     box.onKeyDown = [this, who](int k, int) {
-      events.push_back(who + " down " + std::to_string(k));
+      const std::string line = who + " down " + std::to_string(k);
+      events.push_back(line);
+      if (const auto it = actions.find(line); it != actions.end()) it->second();
     };
     box.onKeyUp = [this, who](int k, int) { events.push_back(who + " up " + std::to_string(k)); };
   }
@@ -75,35 +81,62 @@ TEST_F(KeysTest, LosingTheFocusReleasesEachHeldKeyOnce) {
   EXPECT_EQ(drain(), (Log{"game down 37", "game down 38", "game up 38", "game up 37"}));
 }
 
-TEST_F(KeysTest, RepeatsReachOnlyTheScreenThatGotTheFreshPress) {
-  env.backend.keyDown(key::Escape, true);  // a repeat without any press seen
+// Held keys across a change of screen made by anything but the key itself (a click, a timer):
+// each repeat reaches whichever screen is in front, whether the old one was hidden or unloaded.
+TEST_F(KeysTest, RepeatsOfAHeldKeyFollowTheScreenInFront) {
+  env.backend.keyDown(key::Escape, true);  // a repeat without any press seen: not ours
   EXPECT_EQ(drain(), Log{});
 
-  // Held on from the menu into the game: the game ignores the repeats, takes a fresh press.
   env.backend.keyDown(key::Left);
   EXPECT_EQ(drain(), (Log{"menu down 37"}));
   game.Show();
   env.backend.keyDown(key::Left, true);
-  EXPECT_EQ(drain(), Log{});
-  env.backend.keyDown(key::Left);
-  env.backend.keyDown(key::Left, true);
-  EXPECT_EQ(drain(), (Log{"game down 37", "game down 37"}));
-
-  // Back on the menu, which had the first press: a screen that lost the front since takes no
-  // repeat either, whether the other form was unloaded or only hidden.
-  env.backend.keyDown(key::Up);
-  EXPECT_EQ(drain(), (Log{"game down 38"}));
+  EXPECT_EQ(drain(), (Log{"game down 37"}));
   game.Unload();
   env.backend.keyDown(key::Left, true);
-  env.backend.keyDown(key::Up, true);
-  EXPECT_EQ(drain(), Log{});
-  env.backend.keyDown(key::Down);
-  EXPECT_EQ(drain(), (Log{"menu down 40"}));
+  EXPECT_EQ(drain(), (Log{"menu down 37"}));
   game.Show();
   game.Hide();
-  env.backend.keyDown(key::Down, true);
-  env.backend.keyUp(key::Down);  // a release still reaches the screen in front
-  EXPECT_EQ(drain(), (Log{"menu up 40"}));
+  env.backend.keyDown(key::Left, true);
+  env.backend.keyUp(key::Left);
+  env.backend.keyDown(key::Left, true);  // released: a repeat of it now is no longer ours
+  EXPECT_EQ(drain(), (Log{"menu down 37", "menu up 37"}));
+}
+
+// A key whose own press or repeat changed the screen in front does nothing on the new screen
+// until it is let go; the other held keys go on.
+TEST_F(KeysTest, AKeyThatChangedTheScreenStaysSilentUntilReleased) {
+  log.actions["menu down 13"] = [this] { game.Show(); };
+  log.actions["game down 27"] = [this] { game.Unload(); };
+
+  env.backend.keyDown(key::Up);
+  env.backend.keyDown(key::Enter);  // starts the game
+  env.backend.keyDown(key::Enter, true);
+  env.backend.keyDown(key::Up, true);
+  EXPECT_EQ(drain(), (Log{"menu down 38", "menu down 13", "game down 38"}));
+
+  env.backend.keyDown(key::Escape);  // leaves the game
+  env.backend.keyDown(key::Escape, true);
+  env.backend.keyDown(key::Enter, true);
+  env.backend.keyDown(key::Up, true);
+  EXPECT_EQ(drain(), (Log{"game down 27", "menu down 38"}));
+
+  // The release still reaches the screen in front; pressed afresh, the key acts again.
+  env.backend.keyUp(key::Escape);
+  env.backend.keyDown(key::Escape);
+  EXPECT_EQ(drain(), (Log{"menu up 27", "menu down 27"}));
+
+  // A repeat that changes the screen spends its key just as a press does.
+  env.backend.keyDown(key::Enter);  // a fresh press of the spent Enter: the game again
+  EXPECT_EQ(drain(), (Log{"menu down 13"}));
+  env.backend.keyUp(key::Enter);
+  env.backend.keyDown(key::Right);
+  EXPECT_EQ(drain(), (Log{"game up 13", "game down 39"}));
+  log.actions["game down 39"] = [this] { game.Hide(); };
+  env.backend.keyDown(key::Right, true);
+  env.backend.keyDown(key::Right, true);
+  env.backend.keyDown(key::Up, true);
+  EXPECT_EQ(drain(), (Log{"game down 39", "menu down 38"}));
 }
 
 // A handler that fails (here a control its design lacks) ends the loop at once: a word on

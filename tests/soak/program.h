@@ -9,6 +9,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
+#include "screens/designs.h"
 
 namespace soak {
 
@@ -46,7 +47,7 @@ struct Program {
   bool playing() { return inGame() && !m.gameOver; }
 
   platform::HeadlessBackend backend;
-  platform::Runtime rt{backend};
+  platform::Runtime rt{backend, screens::promptLook()};
   game::Module1 m;
   game::GameScreen game{rt, m};
   menu::MenuScreen menu{rt, m, game};
