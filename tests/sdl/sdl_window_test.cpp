@@ -16,8 +16,8 @@ namespace {
 using sdl::ScopedEnv;
 
 // A window for the game's picture.
-struct Window : SdlBackend {
-  Window() : SdlBackend(sdl::kPictureWidth, sdl::kPictureHeight) {}
+struct GameWindow : SdlBackend {
+  GameWindow() : SdlBackend(sdl::kPictureWidth, sdl::kPictureHeight) {}
 };
 
 // The backend's one window (SDL numbers windows from 1).
@@ -63,7 +63,7 @@ TEST(SdlBackendStart, WithoutADisplayThrowsAMessageForPeople) {
     SCOPED_TRACE(driver ? std::string("'") + driver + "'" : "unset");
     ScopedEnv video("SDL_VIDEODRIVER", driver);
     try {
-      Window b;
+      GameWindow b;
       FAIL() << "opened a window without a display, on " << SDL_GetCurrentVideoDriver();
     } catch (const std::runtime_error& e) {
       EXPECT_NE(std::string(e.what()).find("needs a graphical display"), std::string::npos)
@@ -74,13 +74,13 @@ TEST(SdlBackendStart, WithoutADisplayThrowsAMessageForPeople) {
   for (const char* driver : {"dummy", "x11,OffScreen"}) {
     SCOPED_TRACE(driver);
     ScopedEnv video("SDL_VIDEODRIVER", driver);
-    EXPECT_NO_THROW(Window b);
+    EXPECT_NO_THROW(GameWindow b);
   }
 }
 
 TEST_F(SdlWindowTest, WaitSkipsEventsOfNoUseAndKeepsItsTimeout) {
   constexpr std::int64_t kTimeoutMs = 40;
-  Window b;
+  GameWindow b;
   drain(b);
 
   pushIgnored();
@@ -99,7 +99,7 @@ TEST_F(SdlWindowTest, WaitSkipsEventsOfNoUseAndKeepsItsTimeout) {
 }
 
 TEST_F(SdlWindowTest, PresentsTheDirtyPartAndRepaintsAfterAResize) {
-  Window b;
+  GameWindow b;
   ASSERT_EQ(b.scale(), 1);  // the dummy display is an ordinary 1024 × 768
   SDL_Window* window = theWindow();
   ASSERT_NE(window, nullptr);
@@ -137,14 +137,14 @@ TEST_F(SdlWindowTest, PresentsTheDirtyPartAndRepaintsAfterAResize) {
 
 // SDL keeps the screen saver off unless told before video starts; an idle menu must not.
 TEST_F(SdlWindowTest, LeavesTheScreenSaverOn) {
-  Window b;
+  GameWindow b;
   EXPECT_TRUE(SDL_IsScreenSaverEnabled());
 }
 
 // Each beep queues a tone of its own (the tones themselves are counted in sound_test.cpp), up to
 // the bound.
 TEST_F(SdlWindowTest, BeepsInABurstQueueATonePerBeepUpToTheBound) {
-  Window b;
+  GameWindow b;
   ASSERT_TRUE(b.hasAudio());
   b.beep();
   const std::size_t oneTone = b.queuedAudioBytes();
@@ -157,7 +157,7 @@ TEST_F(SdlWindowTest, BeepsInABurstQueueATonePerBeepUpToTheBound) {
 
 TEST_F(SdlWindowTest, WithoutASoundDeviceTheGameRunsSilently) {
   ScopedEnv noSound("SDL_AUDIODRIVER", "no-such-driver");
-  Window b;
+  GameWindow b;
   EXPECT_FALSE(b.hasAudio());
   b.beep();
   EXPECT_EQ(b.queuedAudioBytes(), 0u);
