@@ -272,7 +272,11 @@ class Page(h.Game):
 
     def shot(self):
         width, height, data = self.driver.execute_async_script(_GRAB)
-        self.last_shot = CanvasShot(width, height, zlib.decompress(base64.b64decode(data)))
+        rgba = zlib.decompress(base64.b64decode(data))
+        if (width, height) != (h.DESIGN_W, h.DESIGN_H):
+            # The program sizes the canvas to its picture as it starts; until then nothing shows.
+            width, height, rgba = h.DESIGN_W, h.DESIGN_H, bytes(h.DESIGN_W * h.DESIGN_H * 4)
+        self.last_shot = CanvasShot(width, height, rgba)
         return self.last_shot
 
     def errors(self):
