@@ -61,13 +61,14 @@ XDOTOOL_KEYS = {"Return": "ENTER", "Escape": "ESCAPE", "BackSpace": "BACKSPACE",
 _GRAB = """
 var done = arguments[arguments.length - 1];
 var c = document.getElementById("canvas");
-var d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+var w = c.width, h = c.height;  // as read: the program may size the canvas meanwhile
+var d = c.getContext("2d").getImageData(0, 0, w, h).data;
 var packed = new Blob([d]).stream().pipeThrough(new CompressionStream("deflate"));
 new Response(packed).arrayBuffer().then(function (buffer) {
   var bytes = new Uint8Array(buffer), s = "";
   for (var i = 0; i < bytes.length; i += 0x8000)
     s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-  done([c.width, c.height, btoa(s)]);
+  done([w, h, btoa(s)]);
 });
 """
 
