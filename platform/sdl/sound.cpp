@@ -117,7 +117,7 @@ bool Sound::openDevice() {
 
 void Sound::queueTone() {
   if (!device_ && !openDevice()) return;
-  // Past more than all but one of the tones allowed, with their gaps, the queue is full.
+  // Full once it holds the most tones allowed: each with the gap before it, save the first.
   const std::size_t queued = SDL_GetQueuedAudioSize(device_);
   if (queued > (kMostTonesWaiting - 1) * bytesOf(tone_.size() + gap_.size())) return;
   // Behind a tone still queued comes a whole gap; a tone that has left the queue counts the
