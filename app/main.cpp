@@ -3,20 +3,41 @@
 #include <exception>
 #include <memory>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "game/game_screen.h"
 #include "game/module1.h"
 #include "menu/menu_screen.h"
+#include "platform/backend.h"
 #include "platform/form.h"
 #include "platform/runtime.h"
-#include "platform/sdl/sdl_backend.h"
+#include "platform/units.h"
 #include "screens/designs.h"
 
+namespace {
+
+// Picture-sized buffers come and go with the screens: with a fixed threshold glibc maps each one
+// apart and gives it back when freed, instead of raising the threshold and keeping the memory in
+// the heap for good.
+void keepPicturesOutOfTheHeap() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
+}  // namespace
+
 int main() {
+  keepPicturesOutOfTheHeap();
   // The menu's pictures decode on the other core while the window opens.
   platform::decodeAhead(screens::form1Design());
-  std::unique_ptr<platform::SdlBackend> backend;
+  std::unique_ptr<platform::Backend> backend;
   try {
-    backend = std::make_unique<platform::SdlBackend>();
+    // The window is made for the screens' picture area.
+    backend = platform::openWindow(platform::twipsToPixels(screens::kAreaWidth),
+                                   platform::twipsToPixels(screens::kAreaHeight));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "voltaris: %s\n", e.what());
     return 1;

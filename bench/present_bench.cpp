@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/sdl/sdl_detail.h"
+#include "platform/sdl/presenting.h"
 
 namespace {
 
@@ -22,9 +22,9 @@ void BM_CopyScaled(benchmark::State& state) {
   std::vector<Pixel> surface(static_cast<std::size_t>(w) * scale * h * scale);
   const Rect dirty = side ? Rect{w / 2, h / 2, side, side} : frame.bounds();
   for (auto _ : state) {
-    platform::sdl_detail::copyScaled(frame, dirty, scale, surface.data(),
-                                     w * scale * static_cast<int>(sizeof(Pixel)),
-                                     {0, 0, w * scale, h * scale});
+    platform::sdl::copyScaled(frame, dirty, scale, surface.data(),
+                              w * scale * static_cast<int>(sizeof(Pixel)),
+                              {0, 0, w * scale, h * scale});
     benchmark::DoNotOptimize(surface.data());
   }
   const int copied = side ? side * side : w * h;

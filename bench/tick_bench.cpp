@@ -299,7 +299,7 @@ BENCHMARK(BM_PresentField)->Unit(benchmark::kMicrosecond);
 // The real window, or null with the benchmark skipped when none can open.
 std::unique_ptr<platform::SdlBackend> openWindow(benchmark::State& state) {
   try {
-    return std::make_unique<platform::SdlBackend>();
+    return std::make_unique<platform::SdlBackend>(kFieldW, kFieldH);
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
     return nullptr;

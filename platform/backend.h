@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -53,5 +54,10 @@ class Backend {
     (void)icon;
   }
 };
+
+// The real window of this build (the desktop's window, or the page's canvas in the browser) for
+// a picture of the given size in pixels. Throws std::runtime_error with a message for people
+// when there is none.
+std::unique_ptr<Backend> openWindow(int pictureWidth, int pictureHeight);
 
 }  // namespace platform

@@ -13,7 +13,8 @@ namespace platform {
 
 class HeadlessBackend : public Backend {
  public:
-  explicit HeadlessBackend(int screenWidth = 800, int screenHeight = 600);
+  // A virtual screen of the given size in pixels.
+  HeadlessBackend(int screenWidth, int screenHeight);
 
   void setScreenSize(int width, int height);
   int screenWidth() const override { return width_; }

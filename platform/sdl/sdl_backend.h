@@ -1,4 +1,5 @@
-// @file The real window: SDL2 video presented through the window surface, SDL audio for the beep.
+// @file The real window on the desktop: SDL2 video presented through the window surface, SDL
+// audio for the beep (presenting.h, events.h, sound.h wired together).
 #pragma once
 
 #include <cstddef>
@@ -9,11 +10,16 @@
 
 namespace platform {
 
+namespace sdl {
+class Window;
+class Sound;
+}  // namespace sdl
+
 class SdlBackend : public Backend {
  public:
-  // Opens one borderless window filling the screen. Throws std::runtime_error with a message
-  // for people when there is no display.
-  SdlBackend();
+  // Opens one borderless window filling the screen, for a picture of the given size in pixels.
+  // Throws std::runtime_error with a message for people when there is no display.
+  SdlBackend(int pictureWidth, int pictureHeight);
   ~SdlBackend() override;
 
   int screenWidth() const override;
@@ -35,8 +41,9 @@ class SdlBackend : public Backend {
   void closeAudioWhenIdle();
 
  private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  // In this order: the sound ends before the window, whose end quits SDL.
+  std::unique_ptr<sdl::Window> window_;
+  std::unique_ptr<sdl::Sound> sound_;  // null when there is no sound device
 };
 
 }  // namespace platform

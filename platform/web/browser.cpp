@@ -1,5 +1,5 @@
-// @file The browser's side of the SDL backend: an asynchronous wait woken by SDL's own event
-// queue, the beep through Web Audio, and the end of the program (see browser.h).
+// @file The page's side of the web backend: an asynchronous wait woken by SDL's own event queue,
+// the canvas, the beep through Web Audio, and the end of the program (see browser.h).
 #include "platform/web/browser.h"
 
 #include <emscripten.h>
@@ -38,18 +38,22 @@ EM_JS(void, voltaris_put, (const void* pixels, int x, int y, int w, int h), {
   Module.voltarisContext.putImageData(image, x, y);
 });
 
-EM_JS(void, voltaris_restore_title, (), {
+EM_JS(void, voltaris_window_opened, (), {
   if (Module.pageTitle) document.title = Module.pageTitle;
+  if (Module.onCanvasSized) Module.onCanvasSized();
 });
 
 // Browsers start sound only after a key or a click. The context is made on the first one and
-// kept suspended between beeps, so an idle page has no audio thread at work.
-EM_JS(int, voltaris_set_tone, (const short* samples, int count, int rate), {
+// kept suspended between beeps, so an idle page has no audio thread at work. Each beep is a tone
+// of its own, a gap after the one before; past mostWaiting tones of sound ahead the rest are
+// dropped, so the sound never lags far behind the game. audio.beep is what the program calls.
+EM_JS(int, voltaris_set_tone, (const short* samples, int count, int rate, int gapMs,
+                               int mostWaiting), {
   var Context = window.AudioContext || window.webkitAudioContext;
   if (!Context) return 0;
   var tone = new Float32Array(count);
   for (var i = 0; i < count; i++) tone[i] = HEAP16[(samples >> 1) + i] / 32768;
-  var audio = { tone: tone, rate: rate, context: null, buffer: null, end: 0, idle: 0 };
+  var audio = { context: null, buffer: null, end: -Infinity, idle: 0 };
   Module.voltarisAudio = audio;
   var events = ["keydown", "mousedown", "touchstart"];
   var unlock = function() {
@@ -64,31 +68,33 @@ EM_JS(int, voltaris_set_tone, (const short* samples, int count, int rate), {
     }
   };
   events.forEach(function(type) { window.addEventListener(type, unlock, true); });
+  audio.beep = function() {
+    if (!audio.context || !audio.buffer) return;
+    try {
+      var ctx = audio.context;
+      var gap = gapMs / 1000;
+      var length = audio.buffer.duration;
+      if (audio.end - ctx.currentTime > (mostWaiting - 1) * (length + gap)) return;
+      ctx.resume().catch(function() {});
+      var source = ctx.createBufferSource();
+      source.buffer = audio.buffer;
+      source.connect(ctx.destination);
+      var at = Math.max(ctx.currentTime, audio.end + gap);
+      source.start(at);
+      audio.end = at + length;
+      clearTimeout(audio.idle);
+      audio.idle = setTimeout(function() {
+        if (ctx.currentTime >= audio.end) ctx.suspend().catch(function() {});
+      }, (audio.end - ctx.currentTime) * 1000 + 500);
+    } catch (e) {
+      // Sound is a nicety: a browser that refuses it leaves the game silent.
+    }
+  };
   return 1;
 });
 
 EM_JS(void, voltaris_beep, (), {
-  var audio = Module.voltarisAudio;
-  if (!audio || !audio.context || !audio.buffer) return;
-  try {
-    var ctx = audio.context;
-    var length = audio.buffer.duration;
-    // One tone may wait behind the one playing; more would make the sound lag the game.
-    if (audio.end - ctx.currentTime > length) return;
-    ctx.resume().catch(function() {});
-    var source = ctx.createBufferSource();
-    source.buffer = audio.buffer;
-    source.connect(ctx.destination);
-    var at = Math.max(ctx.currentTime, audio.end);
-    source.start(at);
-    audio.end = at + length;
-    clearTimeout(audio.idle);
-    audio.idle = setTimeout(function() {
-      if (ctx.currentTime >= audio.end) ctx.suspend().catch(function() {});
-    }, (audio.end - ctx.currentTime) * 1000 + 500);
-  } catch (e) {
-    // Sound is a nicety: a browser that refuses it leaves the game silent.
-  }
+  if (Module.voltarisAudio) Module.voltarisAudio.beep();
 });
 
 EM_JS(void, voltaris_program_ended, (), {
@@ -137,7 +143,7 @@ int wakeOnEvent(void*, SDL_Event*) {
 
 void windowOpened() {
   SDL_AddEventWatch(wakeOnEvent, nullptr);
-  voltaris_restore_title();
+  voltaris_window_opened();
 }
 
 int waitEvent(SDL_Event* event, std::int64_t timeoutMs) {
@@ -173,8 +179,9 @@ void present(const Canvas& frame, Rect dirty) {
   voltaris_put(rgba.data(), r.x, r.y, r.w, r.h);
 }
 
-bool setTone(const std::vector<std::int16_t>& samples, int sampleRate) {
-  return voltaris_set_tone(samples.data(), static_cast<int>(samples.size()), sampleRate) != 0;
+bool setTone(const std::vector<std::int16_t>& samples, int sampleRate, int gapMs, int mostWaiting) {
+  return voltaris_set_tone(samples.data(), static_cast<int>(samples.size()), sampleRate, gapMs,
+                           mostWaiting) != 0;
 }
 
 void beep() { voltaris_beep(); }

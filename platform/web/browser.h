@@ -1,5 +1,5 @@
-// @file The browser's side of the SDL backend (Emscripten builds only): waiting without holding
-// up the page, the beep through Web Audio, and telling the page that the program has ended.
+// @file The page's side of the web backend (Emscripten builds only): waiting without holding up
+// the page, drawing on its canvas, the beep through Web Audio, and the end of the program.
 #pragma once
 
 #include <SDL.h>
@@ -11,12 +11,9 @@
 
 namespace platform::browser {
 
-// The game is drawn at 800 × 600; the page enlarges the canvas, so SDL's window keeps this size.
-inline constexpr int kCanvasWidth = 800;
-inline constexpr int kCanvasHeight = 600;
-
-// Called once SDL's window (the page's canvas) is open: a wait below ends as soon as the page
-// queues an event, and the page gets back its own title, which SDL replaced by the window's.
+// Called once SDL's window (the page's canvas, sized to the picture) is open: a wait below ends
+// as soon as the page queues an event, the page gets back its own title, which SDL replaced by
+// the window's, and it fits the canvas to the page at the canvas's new size.
 void windowOpened();
 
 // SDL_WaitEventTimeout for the browser: hands control back to the page (no busy wait) until an
@@ -27,9 +24,10 @@ int waitEvent(SDL_Event* event, std::int64_t timeoutMs);
 // copies and converts the whole canvas on every present and then yields to the page once more.
 void present(const Canvas& frame, Rect dirty);
 
-// Gives the page the alert tone (signed 16-bit mono); it plays once a key or click has allowed
-// sound. False when the browser has no Web Audio (the beep stays silent).
-bool setTone(const std::vector<std::int16_t>& samples, int sampleRate);
+// Gives the page the alert tone (signed 16-bit mono), the silence between two tones and how many
+// may wait; it plays once a key or click has allowed sound. False without Web Audio (silent).
+bool setTone(const std::vector<std::int16_t>& samples, int sampleRate, int gapMs, int mostWaiting);
+// Plays the tone: after the ones already waiting, a gap apart.
 void beep();
 
 // The program has returned from its loop: the page says so and offers to start it again.

@@ -3,38 +3,21 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/tone.h"
+#include "sdl/support.h"
 
 namespace platform {
 namespace {
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
+using sdl::ScopedEnv;
 
- private:
-  const char* name_;
-  std::optional<std::string> old_;
+// A window for the game's picture.
+struct GameWindow : SdlBackend {
+  GameWindow() : SdlBackend(sdl::kPictureWidth, sdl::kPictureHeight) {}
 };
 
 // The backend's one window (SDL numbers windows from 1).
@@ -80,7 +63,7 @@ TEST(SdlBackendStart, WithoutADisplayThrowsAMessageForPeople) {
     SCOPED_TRACE(driver ? std::string("'") + driver + "'" : "unset");
     ScopedEnv video("SDL_VIDEODRIVER", driver);
     try {
-      SdlBackend b;
+      GameWindow b;
       FAIL() << "opened a window without a display, on " << SDL_GetCurrentVideoDriver();
     } catch (const std::runtime_error& e) {
       EXPECT_NE(std::string(e.what()).find("needs a graphical display"), std::string::npos)
@@ -91,13 +74,13 @@ TEST(SdlBackendStart, WithoutADisplayThrowsAMessageForPeople) {
   for (const char* driver : {"dummy", "x11,OffScreen"}) {
     SCOPED_TRACE(driver);
     ScopedEnv video("SDL_VIDEODRIVER", driver);
-    EXPECT_NO_THROW(SdlBackend b);
+    EXPECT_NO_THROW(GameWindow b);
   }
 }
 
 TEST_F(SdlWindowTest, WaitSkipsEventsOfNoUseAndKeepsItsTimeout) {
   constexpr std::int64_t kTimeoutMs = 40;
-  SdlBackend b;
+  GameWindow b;
   drain(b);
 
   pushIgnored();
@@ -116,7 +99,7 @@ TEST_F(SdlWindowTest, WaitSkipsEventsOfNoUseAndKeepsItsTimeout) {
 }
 
 TEST_F(SdlWindowTest, PresentsTheDirtyPartAndRepaintsAfterAResize) {
-  SdlBackend b;
+  GameWindow b;
   ASSERT_EQ(b.scale(), 1);  // the dummy display is an ordinary 1024 × 768
   SDL_Window* window = theWindow();
   ASSERT_NE(window, nullptr);
@@ -154,23 +137,27 @@ TEST_F(SdlWindowTest, PresentsTheDirtyPartAndRepaintsAfterAResize) {
 
 // SDL keeps the screen saver off unless told before video starts; an idle menu must not.
 TEST_F(SdlWindowTest, LeavesTheScreenSaverOn) {
-  SdlBackend b;
+  GameWindow b;
   EXPECT_TRUE(SDL_IsScreenSaverEnabled());
 }
 
-TEST_F(SdlWindowTest, BeepsInABurstQueueAtMostOneMoreTone) {
-  SdlBackend b;
+// Each beep queues a tone of its own (the tones themselves are counted in sound_test.cpp), up to
+// the bound.
+TEST_F(SdlWindowTest, BeepsInABurstQueueATonePerBeepUpToTheBound) {
+  GameWindow b;
   ASSERT_TRUE(b.hasAudio());
   b.beep();
   const std::size_t oneTone = b.queuedAudioBytes();
   ASSERT_GT(oneTone, 0u);
+  b.beep();
+  EXPECT_GT(b.queuedAudioBytes(), oneTone + oneTone / 2);
   for (int i = 0; i < 50; ++i) b.beep();
-  EXPECT_LE(b.queuedAudioBytes(), 2 * oneTone);
+  EXPECT_LE(b.queuedAudioBytes(), std::size_t(sdl::kMostTonesWaiting) * 2 * oneTone);
 }
 
 TEST_F(SdlWindowTest, WithoutASoundDeviceTheGameRunsSilently) {
   ScopedEnv noSound("SDL_AUDIODRIVER", "no-such-driver");
-  SdlBackend b;
+  GameWindow b;
   EXPECT_FALSE(b.hasAudio());
   b.beep();
   EXPECT_EQ(b.queuedAudioBytes(), 0u);

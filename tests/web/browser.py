@@ -61,13 +61,14 @@ XDOTOOL_KEYS = {"Return": "ENTER", "Escape": "ESCAPE", "BackSpace": "BACKSPACE",
 _GRAB = """
 var done = arguments[arguments.length - 1];
 var c = document.getElementById("canvas");
-var d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+var w = c.width, h = c.height;  // as read: the program may size the canvas meanwhile
+var d = c.getContext("2d").getImageData(0, 0, w, h).data;
 var packed = new Blob([d]).stream().pipeThrough(new CompressionStream("deflate"));
 new Response(packed).arrayBuffer().then(function (buffer) {
   var bytes = new Uint8Array(buffer), s = "";
   for (var i = 0; i < bytes.length; i += 0x8000)
     s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-  done([c.width, c.height, btoa(s)]);
+  done([w, h, btoa(s)]);
 });
 """
 
@@ -272,7 +273,11 @@ class Page(h.Game):
 
     def shot(self):
         width, height, data = self.driver.execute_async_script(_GRAB)
-        self.last_shot = CanvasShot(width, height, zlib.decompress(base64.b64decode(data)))
+        rgba = zlib.decompress(base64.b64decode(data))
+        if (width, height) != (h.DESIGN_W, h.DESIGN_H):
+            # The program sizes the canvas to its picture as it starts; until then nothing shows.
+            width, height, rgba = h.DESIGN_W, h.DESIGN_H, bytes(h.DESIGN_W * h.DESIGN_H * 4)
+        self.last_shot = CanvasShot(width, height, rgba)
         return self.last_shot
 
     def errors(self):

@@ -271,5 +271,76 @@ class SoundTest(b.PageTestCase):
         ui.wait_menu(p, "Enter returns to the menu")
 
 
+class ToneTest(b.PageTestCase):
+    """Every beep asked for is a tone of its own that the page's audio starts and plays, in
+    order, with a silence between two so that the ear counts two."""
+
+    # Records each tone the page starts (when, how long, whether it played out) and each beep
+    # the program asks for, before the page's own scripts run.
+    RECORD = ("window.tones = []; var start = AudioBufferSourceNode.prototype.start;"
+              "AudioBufferSourceNode.prototype.start = function (when) {"
+              "  var tone = {when: when || 0, length: this.buffer.duration, ended: false};"
+              "  tones.push(tone);"
+              "  this.addEventListener('ended', function () { tone.ended = true; });"
+              "  return start.apply(this, arguments); };")
+    GAP_S = 0.080  # platform/sdl/tone.h
+    MOST_WAITING = 8
+    EDGE_S = 0.002  # the audio clock's rounding
+
+    def setUp(self):
+        script = self.browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": self.RECORD})
+        self.addCleanup(self.browser.cdp, "Page.removeScriptToEvaluateOnNewDocument",
+                        {"identifier": script["identifier"]})
+        super().setUp()
+        ui.wait_menu(self.page, "the menu is drawn")
+
+    def beep_in_one_turn(self, count):
+        """The program's beep, called count times in one turn of the page, as in one tick."""
+        self.page.key("Down")  # a key lets the page's sound start
+        self.page.driver.execute_script(
+            "for (var i = 0; i < arguments[0]; i++) Module.voltarisAudio.beep();", count)
+
+    def played(self, count):
+        """The tones started, once count of them have played out."""
+        d = self.page.driver
+        h.wait_until(lambda: d.execute_script(
+            "return tones.length >= arguments[0] && tones.every(function (t) { return t.ended; });",
+            count), f"{count} tones play out", timeout=10)
+        return d.execute_script("return tones;")
+
+    def assert_apart(self, tones):
+        for a, c in zip(tones, tones[1:]):
+            self.assertGreaterEqual(c["when"] - (a["when"] + a["length"]), self.GAP_S - self.EDGE_S,
+                                    f"tones too close: {tones}")
+
+    def test_beeps_in_one_tick_are_tones_of_their_own_apart(self):
+        for count in (1, 2, 3):
+            with self.subTest(beeps=count):
+                self.page.driver.execute_script("tones.length = 0;")
+                self.beep_in_one_turn(count)
+                tones = self.played(count)
+                self.assertEqual(len(tones), count, tones)
+                self.assert_apart(tones)
+
+    def test_beeps_past_the_bound_are_dropped(self):
+        self.beep_in_one_turn(self.MOST_WAITING + 5)
+        tones = self.played(self.MOST_WAITING)
+        self.assertEqual(len(tones), self.MOST_WAITING, tones)
+        self.assert_apart(tones)
+
+    def test_the_end_of_a_game_starts_a_tone_for_every_beep(self):
+        p = self.page
+        p.driver.execute_script(
+            "window.beeps = 0; var beep = Module.voltarisAudio.beep;"
+            "Module.voltarisAudio.beep = function () { beeps++; return beep(); };")
+        ui.start_by_keys(p)  # the keys let the page's sound start
+        p.wait(lambda s: ui.summary_shown(p, s), "the game ends with a summary", timeout=20)
+        beeps = p.driver.execute_script("return beeps;")
+        self.assertGreaterEqual(beeps, 1)
+        tones = self.played(beeps)
+        self.assertEqual(len(tones), beeps, tones)
+        self.assert_apart(tones)
+
+
 if __name__ == "__main__":
     b.main()

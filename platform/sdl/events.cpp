@@ -1,0 +1,189 @@
+// @file SDL's keys, mouse and window events translated to the run time's (see events.h).
+#include "platform/sdl/events.h"
+
+namespace platform::sdl {
+
+namespace {
+
+// The keypad's digit keys double as navigation keys while Num Lock is off.
+int keypadKey(SDL_Keycode sym, bool numLock) {
+  struct Pad {
+    SDL_Keycode sym;
+    int digit;       // with Num Lock (-1: the decimal point)
+    int navigation;  // without
+  };
+  static constexpr Pad kPad[] = {
+      {SDLK_KP_0, 0, key::Insert},   {SDLK_KP_1, 1, key::End},          {SDLK_KP_2, 2, key::Down},
+      {SDLK_KP_3, 3, key::PageDown}, {SDLK_KP_4, 4, key::Left},         {SDLK_KP_5, 5, 0},
+      {SDLK_KP_6, 6, key::Right},    {SDLK_KP_7, 7, key::Home},         {SDLK_KP_8, 8, key::Up},
+      {SDLK_KP_9, 9, key::PageUp},   {SDLK_KP_PERIOD, -1, key::Delete},
+  };
+  for (const Pad& p : kPad) {
+    if (p.sym != sym) continue;
+    if (!numLock) return p.navigation;
+    return p.digit < 0 ? key::NumpadDecimal : key::Numpad0 + p.digit;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int keyFromSdl(SDL_Keycode sym, std::uint16_t mod) {
+  if (sym >= SDLK_a && sym <= SDLK_z) return 'A' + (sym - SDLK_a);
+  if (sym >= SDLK_0 && sym <= SDLK_9) return '0' + (sym - SDLK_0);
+  if (sym >= SDLK_F1 && sym <= SDLK_F12) return key::F1 + (sym - SDLK_F1);
+  switch (sym) {
+    case SDLK_RETURN:
+    case SDLK_RETURN2:
+    case SDLK_KP_ENTER:
+      return key::Enter;
+    case SDLK_ESCAPE:
+      return key::Escape;
+    case SDLK_BACKSPACE:
+      return key::Backspace;
+    case SDLK_TAB:
+      return key::Tab;
+    case SDLK_SPACE:
+      return key::Space;
+    case SDLK_LEFT:
+      return key::Left;
+    case SDLK_UP:
+      return key::Up;
+    case SDLK_RIGHT:
+      return key::Right;
+    case SDLK_DOWN:
+      return key::Down;
+    case SDLK_HOME:
+      return key::Home;
+    case SDLK_END:
+      return key::End;
+    case SDLK_DELETE:
+      return key::Delete;
+    case SDLK_INSERT:
+      return key::Insert;
+    case SDLK_PAGEUP:
+      return key::PageUp;
+    case SDLK_PAGEDOWN:
+      return key::PageDown;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+      return key::Shift;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+      return key::Ctrl;
+    case SDLK_LALT:
+    case SDLK_RALT:
+      return key::Alt;
+    case SDLK_KP_MULTIPLY:
+      return key::NumpadMultiply;
+    case SDLK_KP_PLUS:
+      return key::NumpadAdd;
+    case SDLK_KP_MINUS:
+      return key::NumpadSubtract;
+    case SDLK_KP_DIVIDE:
+      return key::NumpadDivide;
+    default:
+      // Punctuation is left out on purpose: its ASCII codes would read as other keys ('.' is
+      // Delete's 46); typed characters reach the screens as Text events anyway.
+      return keypadKey(sym, (mod & KMOD_NUM) != 0);
+  }
+}
+
+int shiftFromSdl(std::uint16_t mod) {
+  int bits = 0;
+  if (mod & KMOD_SHIFT) bits |= shift::Shift;
+  if (mod & KMOD_CTRL) bits |= shift::Ctrl;
+  if (mod & KMOD_ALT) bits |= shift::Alt;
+  return bits;
+}
+
+namespace {
+
+int buttonFromSdl(int sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+      return button::Left;
+    case SDL_BUTTON_RIGHT:
+      return button::Right;
+    case SDL_BUTTON_MIDDLE:
+      return button::Middle;
+    default:
+      return 0;
+  }
+}
+
+int buttonsFromSdlMask(Uint32 state) {
+  int mask = 0;
+  if (state & SDL_BUTTON_LMASK) mask |= button::Left;
+  if (state & SDL_BUTTON_RMASK) mask |= button::Right;
+  if (state & SDL_BUTTON_MMASK) mask |= button::Middle;
+  return mask;
+}
+
+// Starts a mouse event in logical pixels. Division rounds down, so every physical pixel of an
+// enlarged logical pixel maps back to it.
+void mouseAt(Event& out, Event::Type type, int x, int y, int scale) {
+  out = Event{};
+  out.type = type;
+  out.x = x / scale;
+  out.y = y / scale;
+  out.shift = shiftFromSdl(static_cast<std::uint16_t>(SDL_GetModState()));
+}
+
+}  // namespace
+
+bool translateEvent(const SDL_Event& e, int scale, Event& out) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      out = Event{};
+      out.type = e.type == SDL_KEYDOWN ? Event::Type::KeyDown : Event::Type::KeyUp;
+      out.key = keyFromSdl(e.key.keysym.sym, e.key.keysym.mod);
+      out.repeat = e.type == SDL_KEYDOWN && e.key.repeat != 0;
+      out.shift = shiftFromSdl(e.key.keysym.mod);
+      return true;
+    }
+    case SDL_TEXTINPUT:
+      if (e.text.text[0] == '\0') return false;
+      out = Event{};
+      out.type = Event::Type::Text;
+      out.text = e.text.text;
+      return true;
+    case SDL_MOUSEMOTION:
+      mouseAt(out, Event::Type::MouseMove, e.motion.x, e.motion.y, scale);
+      out.button = buttonsFromSdlMask(e.motion.state);
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const int b = buttonFromSdl(e.button.button);
+      if (b == 0) return false;  // side buttons: the screens know only three
+      mouseAt(out, e.type == SDL_MOUSEBUTTONDOWN ? Event::Type::MouseDown : Event::Type::MouseUp,
+              e.button.x, e.button.y, scale);
+      out.button = b;
+      return true;
+    }
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          out = Event{};
+          out.type = Event::Type::FocusLost;
+          return true;
+        // A new size means a new window surface with nothing on it; both need a full repaint.
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          out = Event{};
+          out.type = Event::Type::Expose;
+          return true;
+        default:
+          return false;
+      }
+    case SDL_QUIT:
+      out = Event{};
+      out.type = Event::Type::Quit;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace platform::sdl

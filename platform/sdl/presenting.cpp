@@ -1,0 +1,245 @@
+// @file The desktop window and the scaled copy onto its surface (see presenting.h).
+#include "platform/sdl/presenting.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/sdl/x11_errors.h"
+#include "platform/sdl/x11_window.h"
+
+namespace platform::sdl {
+
+namespace {
+
+std::string sdlError() {
+  const char* e = SDL_GetError();
+  return e && *e ? e : "unknown reason";
+}
+
+// Present through the window surface: no renderer, no GL context (a fraction of the memory and
+// start-up time of the accelerated path, and this game repaints little). Read as video starts.
+void chooseSoftwareWindow() {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  // A game left idle on its menu should not keep the screen saver away.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+}
+
+// Enlarged pixels dx0..dx1 of one source row: a cut first and last pixel, whole ones between.
+// Walking source pixels (not dividing per screen pixel) keeps a 4K present cheap.
+void enlargeRow(const Pixel* in, int dx0, int dx1, int scale, Pixel* out) {
+  int dx = dx0;
+  const Pixel* s = in + dx0 / scale;
+  if (dx % scale != 0) {
+    const int end = std::min((dx / scale + 1) * scale, dx1);
+    for (const Pixel p = *s++; dx < end; ++dx) *out++ = p;
+  }
+  const int whole = (dx1 - dx) / scale;
+  auto repeat = [&]<int kScale>() {
+    for (int i = 0; i < whole; ++i, out += kScale) {
+      for (int k = 0; k < kScale; ++k) out[k] = s[i];
+    }
+  };
+  switch (scale) {
+    case 2:
+      repeat.operator()<2>();
+      break;
+    case 3:
+      repeat.operator()<3>();
+      break;
+    case 4:
+      repeat.operator()<4>();
+      break;
+    default:
+      for (int i = 0; i < whole; ++i) out = std::fill_n(out, scale, s[i]);
+  }
+  s += whole;
+  dx += whole * scale;
+  for (; dx < dx1; ++dx) *out++ = *s;
+}
+
+}  // namespace
+
+bool namesVideoDriver(const char* requested, std::string_view driver) {
+  if (!requested) return false;
+  const std::string_view list(requested);
+  for (std::size_t from = 0; from <= list.size();) {
+    std::size_t to = list.find(',', from);
+    if (to == std::string_view::npos) to = list.size();
+    const std::string_view name = list.substr(from, to - from);
+    if (!name.empty() && name.size() == driver.size() &&
+        SDL_strncasecmp(name.data(), driver.data(), name.size()) == 0) {
+      return true;
+    }
+    from = to + 1;
+  }
+  return false;
+}
+
+int displayScale(int width, int height, int pictureWidth, int pictureHeight) {
+  return std::max(1, std::min(width / pictureWidth, height / pictureHeight));
+}
+
+void copyScaled(const Canvas& src, Rect srcRect, int scale, void* dst, int dstPitch, Rect dstArea) {
+  const int sx0 = std::max(srcRect.x, 0);
+  const int sy0 = std::max(srcRect.y, 0);
+  const int sx1 = std::min(srcRect.x + srcRect.w, src.width());
+  const int sy1 = std::min(srcRect.y + srcRect.h, src.height());
+  // The same block in enlarged pixels, cut to the buffer's area.
+  const int dx0 = std::max(sx0 * scale, dstArea.x);
+  const int dy0 = std::max(sy0 * scale, dstArea.y);
+  const int dx1 = std::min(sx1 * scale, dstArea.x + dstArea.w);
+  const int dy1 = std::min(sy1 * scale, dstArea.y + dstArea.h);
+  if (dx0 >= dx1 || dy0 >= dy1) return;
+
+  auto* base = static_cast<std::uint8_t*>(dst);
+  // Start of the block's span in the buffer row that holds enlarged row y.
+  auto dstAt = [&](int y) {
+    return reinterpret_cast<Pixel*>(base + std::size_t(y - dstArea.y) * dstPitch) +
+           (dx0 - dstArea.x);
+  };
+  const std::size_t rowBytes = std::size_t(dx1 - dx0) * sizeof(Pixel);
+  for (int dy = dy0; dy < dy1;) {
+    const Pixel* in = src.row(dy / scale);
+    Pixel* out = dstAt(dy);
+    if (scale == 1) {
+      std::memcpy(out, in + dx0, rowBytes);
+    } else {
+      enlargeRow(in, dx0, dx1, scale, out);
+    }
+    // The other rows of an enlarged pixel repeat the first.
+    const int next = std::min((dy / scale + 1) * scale, dy1);
+    for (int y = dy + 1; y < next; ++y) std::memcpy(dstAt(y), dstAt(dy), rowBytes);
+    dy = next;
+  }
+}
+
+Window::Video::~Video() {
+  if (up) SDL_Quit();
+}
+
+Window::Window(int pictureWidth, int pictureHeight) {
+  chooseSoftwareWindow();
+  // Before video starts: SDL keeps the handler it finds and puts it back when it closes its
+  // X connections, which is exactly when the late error surfaces.
+  x11::dropLateWakeupErrors();
+  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  const std::string requestedDrivers = requested ? requested : "";
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+    throw std::runtime_error(
+        "Voltaris needs a graphical display (no X11/Wayland display found: " + sdlError() + ")");
+  }
+  video_.up = true;
+  // Without a display SDL quietly falls back to drawing into memory; a window nobody can see
+  // is no use to a player. Only asked for by name, as tests do, is it allowed: an empty or
+  // other SDL_VIDEODRIVER does not count.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") &&
+      !namesVideoDriver(requested ? requestedDrivers.c_str() : nullptr, driver)) {
+    throw std::runtime_error(
+        "Voltaris needs a graphical display (no X11/Wayland display found: neither DISPLAY "
+        "nor WAYLAND_DISPLAY names a display that can be opened)");
+  }
+
+  SDL_DisplayMode mode{};
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+    throw std::runtime_error("Voltaris could not read the screen's size: " + sdlError());
+  }
+  scale_ = displayScale(mode.w, mode.h, pictureWidth, pictureHeight);
+  logicalW_ = mode.w / scale_;
+  logicalH_ = mode.h / scale_;
+
+  window_ = SDL_CreateWindow("Voltaris", 0, 0, mode.w, mode.h,
+                             SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR);
+  if (!window_) throw std::runtime_error("Voltaris could not open its window: " + sdlError());
+  blackBackground_ = x11::paintBlackBackground(window_);
+  // Window managers that guard against focus stealing may leave a new window unfocused; the
+  // game is worked by keyboard from its first screen, so ask for it.
+  SDL_RaiseWindow(window_);
+}
+
+Window::~Window() { SDL_DestroyWindow(window_); }
+
+Canvas* Window::screenCanvas() {
+  if (scale_ != 1) return nullptr;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);  // re-made by SDL after a resize
+  if (!surface || surface->format->format != SDL_PIXELFORMAT_XRGB8888 || SDL_MUSTLOCK(surface) ||
+      surface->w < logicalW_ || surface->h < logicalH_) {
+    return nullptr;
+  }
+  windowCanvas_ = Canvas::view(static_cast<Pixel*>(surface->pixels), logicalW_, logicalH_,
+                               surface->pitch / static_cast<int>(sizeof(Pixel)));
+  return &windowCanvas_;
+}
+
+// Copies one changed block of frame into the surface; false when there is nothing to show.
+bool Window::copyBlock(SDL_Surface* surface, const Canvas& frame, Rect dirty, SDL_Rect& out) {
+  const int x0 = std::max(dirty.x, 0), y0 = std::max(dirty.y, 0);
+  const int x1 = std::min({dirty.x + dirty.w, frame.width(), logicalW_});
+  const int y1 = std::min({dirty.y + dirty.h, frame.height(), logicalH_});
+  if (x0 >= x1 || y0 >= y1) return false;
+  out = SDL_Rect{x0 * scale_, y0 * scale_, (x1 - x0) * scale_, (y1 - y0) * scale_};
+  out.w = std::min(out.w, surface->w - out.x);
+  out.h = std::min(out.h, surface->h - out.y);
+  if (out.w <= 0 || out.h <= 0) return false;
+  if (frame.isView() && frame.row(0) == surface->pixels) return true;  // composed in place
+
+  const Rect block{x0, y0, x1 - x0, y1 - y0};
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  if (surface->format->format == SDL_PIXELFORMAT_XRGB8888) {
+    copyScaled(frame, block, scale_, surface->pixels, surface->pitch,
+               {0, 0, surface->w, surface->h});
+  } else {
+    // Enlarge into a buffer of the block alone, then let SDL convert it to the surface's format.
+    staging_.resize(std::size_t(out.w) * out.h);
+    const int stagingPitch = out.w * static_cast<int>(sizeof(Pixel));
+    copyScaled(frame, block, scale_, staging_.data(), stagingPitch, {out.x, out.y, out.w, out.h});
+    auto* target = static_cast<std::uint8_t*>(surface->pixels) +
+                   std::size_t(out.y) * surface->pitch +
+                   std::size_t(out.x) * surface->format->BytesPerPixel;
+    SDL_ConvertPixels(out.w, out.h, SDL_PIXELFORMAT_XRGB8888, staging_.data(), stagingPitch,
+                      surface->format->format, target, surface->pitch);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return true;
+}
+
+void Window::present(const Canvas& frame, std::span<const Rect> dirty) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  std::vector<SDL_Rect> shown;
+  shown.reserve(dirty.size());
+  for (const Rect& r : dirty) {
+    SDL_Rect out;
+    if (copyBlock(surface, frame, r, out)) shown.push_back(out);
+  }
+  // One update for all: the X server gets every block and one round trip.
+  if (!shown.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size()));
+  }
+}
+
+std::optional<Pixel> Window::background() const {
+  // Only at scale 1, where the screen is composed in the window's own pixels.
+  if (!blackBackground_ || scale_ != 1) return std::nullopt;
+  return Pixel{0};
+}
+
+void Window::setCaption(const std::string& caption, const Picture* icon) {
+  SDL_SetWindowTitle(window_, caption.c_str());
+  if (!icon || icon == icon_) return;
+  icon_ = icon;
+  Canvas argb;
+  if (!decodePngWithAlpha(std::span(icon->png, icon->size), argb) || argb.width() == 0) return;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+      argb.pixels().data(), argb.width(), argb.height(), 32,
+      argb.width() * static_cast<int>(sizeof(Pixel)), SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return;
+  SDL_SetWindowIcon(window_, s);  // SDL copies the pixels
+  SDL_FreeSurface(s);
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,73 @@
+// @file The browser's backend wired from the page (browser.h) and the desktop's event
+// translation, clock and tone.
+#include "platform/web/web_backend.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "platform/sdl/clock.h"
+#include "platform/sdl/events.h"
+#include "platform/sdl/tone.h"
+#include "platform/web/browser.h"
+
+namespace platform {
+
+WebBackend::WebBackend(int pictureWidth, int pictureHeight)
+    : width_(pictureWidth), height_(pictureHeight) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+    throw std::runtime_error(std::string("Voltaris could not start in this browser: ") +
+                             SDL_GetError());
+  }
+  // SDL's window is the page's canvas: its events come from here; the drawing goes round SDL.
+  window_ = SDL_CreateWindow("Voltaris", 0, 0, width_, height_, SDL_WINDOW_BORDERLESS);
+  if (!window_) {
+    throw std::runtime_error(std::string("Voltaris could not open its canvas: ") + SDL_GetError());
+  }
+  browser::windowOpened();
+  SDL_StartTextInput();
+  pageAudio_ = browser::setTone(sdl::alertTone(sdl::kToneRate), sdl::kToneRate, sdl::kToneGapMs,
+                                sdl::kMostTonesWaiting);
+}
+
+WebBackend::~WebBackend() {
+  browser::programEnded();
+  SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+std::int64_t WebBackend::nowMs() { return sdl::nowMs(); }
+
+bool WebBackend::waitEvent(Event& out, std::int64_t timeoutMs) {
+  const std::int64_t deadline = timeoutMs < 0 ? -1 : nowMs() + timeoutMs;
+  for (;;) {
+    const std::int64_t wait = deadline < 0 ? -1 : std::max<std::int64_t>(0, deadline - nowMs());
+    SDL_Event e;
+    if (browser::waitEvent(&e, wait)) {
+      if (sdl::translateEvent(e, 1, out)) return true;
+      continue;  // nothing for the run time: keep waiting out the same timeout
+    }
+    if (deadline >= 0 && nowMs() >= deadline) return false;
+  }
+}
+
+void WebBackend::present(const Canvas& frame, Rect dirty) { browser::present(frame, dirty); }
+
+// One canvas update a present: the page trims the box to what differs from its canvas.
+void WebBackend::present(const Canvas& frame, std::span<const Rect> dirty) {
+  Rect box;
+  for (const Rect& r : dirty) box = box.unite(r);
+  browser::present(frame, box);
+}
+
+void WebBackend::beep() {
+  if (pageAudio_) browser::beep();
+}
+
+std::uint64_t WebBackend::randomSeed() { return sdl::seedFromClock(); }
+
+std::unique_ptr<Backend> openWindow(int pictureWidth, int pictureHeight) {
+  return std::make_unique<WebBackend>(pictureWidth, pictureHeight);
+}
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+// @file The browser's backend: the page's canvas, SDL's events as on the desktop, the beep
+// through Web Audio, and waits that hand control back to the page.
+#pragma once
+
+#include <SDL.h>
+
+#include "platform/backend.h"
+
+namespace platform {
+
+class WebBackend : public Backend {
+ public:
+  // Sizes the page's canvas to the picture (the page enlarges it to fit). Throws
+  // std::runtime_error with a message when SDL cannot start in this browser.
+  WebBackend(int pictureWidth, int pictureHeight);
+  // Tells the page that the program has ended.
+  ~WebBackend() override;
+
+  int screenWidth() const override { return width_; }
+  int screenHeight() const override { return height_; }
+  std::int64_t nowMs() override;
+  bool waitEvent(Event& out, std::int64_t timeoutMs) override;
+  void present(const Canvas& frame, Rect dirty) override;
+  void present(const Canvas& frame, std::span<const Rect> dirty) override;
+  void beep() override;
+  std::uint64_t randomSeed() override;
+
+ private:
+  int width_, height_;
+  SDL_Window* window_ = nullptr;
+  bool pageAudio_ = false;  // the page plays the beep through Web Audio
+};
+
+}  // namespace platform

@@ -1,0 +1,138 @@
+// @file SDL's events translated: key codes, shift state, mouse in logical pixels, window events.
+#include "platform/sdl/events.h"
+
+#include <gtest/gtest.h>
+
+namespace platform::sdl {
+namespace {
+
+TEST(KeyFromSdl, GivesTheScreensCodes) {
+  struct Case {
+    SDL_Keycode sym;
+    Uint16 mod;
+    int key;
+  };
+  const Case cases[] = {
+      {SDLK_a, 0, 'A'},
+      {SDLK_z, KMOD_LSHIFT, 'Z'},
+      {SDLK_0, 0, '0'},
+      {SDLK_9, 0, '9'},
+      {SDLK_RETURN, 0, key::Enter},
+      {SDLK_KP_ENTER, 0, key::Enter},
+      {SDLK_ESCAPE, 0, key::Escape},
+      {SDLK_BACKSPACE, 0, key::Backspace},
+      {SDLK_LEFT, 0, key::Left},
+      {SDLK_UP, 0, key::Up},
+      {SDLK_RIGHT, 0, key::Right},
+      {SDLK_DOWN, 0, key::Down},
+      {SDLK_F1, 0, 112},
+      {SDLK_F12, 0, 123},
+      // The keypad gives digits with Num Lock and steers without it.
+      {SDLK_KP_4, KMOD_NUM, 100},
+      {SDLK_KP_4, 0, key::Left},
+      {SDLK_KP_8, 0, key::Up},
+      {SDLK_KP_PERIOD, 0, key::Delete},
+      // Punctuation has no code: its ASCII values would read as Delete (46) and Insert (45).
+      {SDLK_PERIOD, 0, 0},
+      {SDLK_MINUS, 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(keyFromSdl(c.sym, c.mod), c.key) << SDL_GetKeyName(c.sym) << " mod " << c.mod;
+  }
+}
+
+TEST(TranslateEvent, KeysCarryRepeatAndShiftState) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_LEFT;
+  e.key.keysym.mod = KMOD_LSHIFT | KMOD_RCTRL | KMOD_NUM;
+  e.key.repeat = 1;
+  Event out;
+  ASSERT_TRUE(translateEvent(e, 1, out));
+  EXPECT_EQ(out.type, Event::Type::KeyDown);
+  EXPECT_EQ(out.key, key::Left);
+  EXPECT_TRUE(out.repeat);
+  EXPECT_EQ(out.shift, shift::Shift | shift::Ctrl);
+
+  e.type = SDL_KEYUP;
+  e.key.keysym.mod = KMOD_LALT;
+  ASSERT_TRUE(translateEvent(e, 1, out));
+  EXPECT_EQ(out.type, Event::Type::KeyUp);
+  EXPECT_FALSE(out.repeat);
+  EXPECT_EQ(out.shift, shift::Alt);
+}
+
+TEST(TranslateEvent, MouseIsInLogicalPixelsWithTheScreensButtons) {
+  constexpr int kScale = 2;
+  Event out;
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_RIGHT;
+  e.button.x = 1599;  // the last physical pixel still belongs to logical 799
+  e.button.y = 1198;
+  ASSERT_TRUE(translateEvent(e, kScale, out));
+  EXPECT_EQ(out.type, Event::Type::MouseDown);
+  EXPECT_EQ(out.button, button::Right);
+  EXPECT_EQ(out.x, 799);
+  EXPECT_EQ(out.y, 599);
+
+  e.type = SDL_MOUSEBUTTONUP;
+  e.button.button = SDL_BUTTON_MIDDLE;
+  ASSERT_TRUE(translateEvent(e, kScale, out));
+  EXPECT_EQ(out.type, Event::Type::MouseUp);
+  EXPECT_EQ(out.button, button::Middle);
+
+  e.button.button = SDL_BUTTON_X1;  // no such button on the screens
+  EXPECT_FALSE(translateEvent(e, kScale, out));
+
+  SDL_Event m{};
+  m.type = SDL_MOUSEMOTION;
+  m.motion.x = 41;
+  m.motion.y = 3;
+  m.motion.state = SDL_BUTTON_LMASK | SDL_BUTTON_RMASK;
+  ASSERT_TRUE(translateEvent(m, kScale, out));
+  EXPECT_EQ(out.type, Event::Type::MouseMove);
+  EXPECT_EQ(out.x, 20);
+  EXPECT_EQ(out.y, 1);
+  EXPECT_EQ(out.button, button::Left | button::Right);
+}
+
+TEST(TranslateEvent, WindowTextAndQuitEvents) {
+  struct Case {
+    Uint32 type;
+    Uint8 windowEvent;
+    bool translated;
+    Event::Type as;
+  };
+  const Case cases[] = {
+      {SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST, true, Event::Type::FocusLost},
+      {SDL_WINDOWEVENT, SDL_WINDOWEVENT_EXPOSED, true, Event::Type::Expose},
+      // A new size means a new, blank window surface.
+      {SDL_WINDOWEVENT, SDL_WINDOWEVENT_SIZE_CHANGED, true, Event::Type::Expose},
+      {SDL_WINDOWEVENT, SDL_WINDOWEVENT_MOVED, false, {}},
+      {SDL_QUIT, 0, true, Event::Type::Quit},
+      {SDL_MOUSEWHEEL, 0, false, {}},
+      {SDL_USEREVENT, 0, false, {}},
+  };
+  for (const Case& c : cases) {
+    SDL_Event e{};
+    e.type = c.type;
+    e.window.event = c.windowEvent;
+    Event out;
+    ASSERT_EQ(translateEvent(e, 1, out), c.translated) << c.type << "/" << int(c.windowEvent);
+    if (c.translated) {
+      EXPECT_EQ(out.type, c.as) << c.type << "/" << int(c.windowEvent);
+    }
+  }
+
+  SDL_Event t{};
+  t.type = SDL_TEXTINPUT;
+  SDL_strlcpy(t.text.text, "\xC5\xBE", sizeof t.text.text);  // ž
+  Event out;
+  ASSERT_TRUE(translateEvent(t, 1, out));
+  EXPECT_EQ(out.type, Event::Type::Text);
+  EXPECT_EQ(out.text, "\xC5\xBE");
+}
+
+}  // namespace
+}  // namespace platform::sdl
