@@ -154,6 +154,7 @@ TEST(InputBoxDialogWindow, ClosingTheWindowCancelsAndEnds) {
 // The headless screen as it stood after each present.
 class RecordingBackend : public HeadlessBackend {
  public:
+  RecordingBackend() : HeadlessBackend(800, 600) {}
   using HeadlessBackend::present;
   void present(const Canvas& frame, std::span<const Rect> dirty) override {
     HeadlessBackend::present(frame, dirty);
