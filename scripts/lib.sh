@@ -59,9 +59,9 @@ configure() {  # preset [cmake options...]
   # Afresh when the cache was made from another source folder, or against libraries since
   # rebuilt under another cache key (scripts/deps): their found paths would dangle.
   if [ -f "$cache" ]; then
-    if ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$repo" "$cache" ||
+    if ! grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$repo" "$cache" ||
        { [ -n "${VOLTARIS_DEPS:-}" ] &&
-         grep -so '[^][;=" ]*/deps/[a-z0-9]*-[0-9a-f]*' "$cache" | grep -qvx "$VOLTARIS_DEPS"; }; then
+         grep -so '[^][;=" ]*/deps/[a-z0-9]*-[0-9a-f]*' "$cache" | grep -qvxF "$VOLTARIS_DEPS"; }; then
       fresh=(--fresh)
     fi
   fi
