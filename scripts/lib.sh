@@ -2,6 +2,7 @@
 # run as root, the cached libraries of another target, and configuring a CMake preset afresh when
 # its folder's cache no longer fits.
 #   source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"      (then: need_packages, configure, ...)
+# shellcheck shell=bash
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
