@@ -7,8 +7,10 @@
 #                          run the Windows tests under wine (scripts/windows)
 #   ./voltaris.sh web      build the browser version and serve it on http://localhost:8000
 #   ./voltaris.sh web test build the browser version and run its tests in headless chromium
+# The steps themselves are scripts/ (see scripts/README.md) and CMakePresets.json.
 set -euo pipefail
 cd "$(dirname "$0")"
+source scripts/lib.sh
 mode=${1:-play}
 
 build_packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libpng-dev
@@ -25,70 +27,38 @@ windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev
 # (scripts/deps); its tests drive Debian's chromium.
 web_packages=(emscripten dpkg-dev zlib1g-dev libfreetype-dev python3)
 web_test_packages=(chromium chromium-driver python3-selenium)
-web_mode=${2:-serve}
-packages=("${build_packages[@]}")
-[ "$mode" = test ] && packages+=("${test_packages[@]}" "${fuzz_packages[@]}")
-[ "$mode" = windows ] && packages+=("${windows_packages[@]}")
-[ "$mode" = web ] && packages+=("${web_packages[@]}")
-[ "$mode" = web ] && [ "$web_mode" = test ] && packages+=("${web_test_packages[@]}")
-
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  as_root=()
-  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
-
-if [ "$mode" = windows ]; then
-  exec scripts/windows
-fi
-if [ "$mode" = web ]; then
-  export NODE_PATH=/usr/share/nodejs  # Debian's emcc finds its JavaScript modules only there
-  deps=$(scripts/deps web | tail -n 1)
-  # Libraries built anew (another cache key) leave the old configuration's found paths dangling.
-  fresh=()
-  grep -so '[^][;=" ]*/deps/web-[0-9a-f]*' build-web/CMakeCache.txt | grep -qvx "$deps" && fresh=(--fresh)
-  emcmake cmake "${fresh[@]}" -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DVOLTARIS_TESTS=OFF \
-    -DVOLTARIS_BENCH=OFF -DCMAKE_PREFIX_PATH="$deps" -DCMAKE_FIND_ROOT_PATH="$deps" >/dev/null
-  cmake --build build-web -j"$(nproc)"
-  case "$web_mode" in
-    serve)
-      echo "Voltaris: http://localhost:8000 (Ctrl+C stops the server)"
-      cd build-web/web && exec /usr/bin/python3 -m http.server 8000 ;;
-    # Selenium is Debian's, so Debian's interpreter runs the tests.
-    test) exec /usr/bin/python3 tests/web/test_page.py build-web/web ;;
-    *) echo "usage: $0 web [test]" >&2; exit 2 ;;
-  esac
-fi
-
-# The decimal comma of a regional locale is tested for real only where one is installed.
-if [ "$mode" = test ] && ! locale -a 2>/dev/null | grep -qix 'cs_CZ\.utf-\?8'; then
-  echo "Generating the cs_CZ.UTF-8 locale"
-  as_root=()
-  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-  "${as_root[@]}" localedef -i cs_CZ -f UTF-8 cs_CZ.UTF-8
-fi
-
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j"$(nproc)"
 
 case "$mode" in
-  play) exec build/app/voltaris ;;
+  play)
+    need_packages "${build_packages[@]}"
+    configure native >/dev/null
+    cmake --build --preset native
+    exec build/app/voltaris
+    ;;
   test)
-    ctest --test-dir build --output-on-failure -j2 -LE soak
+    need_packages "${build_packages[@]}" "${test_packages[@]}" "${fuzz_packages[@]}"
+    # The decimal comma of a regional locale is tested for real only where one is installed.
+    need_locale cs_CZ.UTF-8
+    configure native >/dev/null
+    cmake --build --preset native
+    ctest --preset native
     # Again under AddressSanitizer and UndefinedBehaviorSanitizer, with a 30 000-tick soak
     # (the real-window tests stay with the plain build).
-    cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOLTARIS_SANITIZE=ON \
-      -DVOLTARIS_BENCH=OFF >/dev/null
-    cmake --build build-asan -j"$(nproc)"
-    ctest --test-dir build-asan --output-on-failure -j2 -E '^e2e[.]'
+    configure asan >/dev/null
+    cmake --build --preset asan
+    ctest --preset asan
     scripts/memcheck build
     scripts/fuzz 25
+    ;;
+  windows)
+    need_packages "${build_packages[@]}" "${windows_packages[@]}"
+    exec scripts/windows
+    ;;
+  web)
+    web_mode=${2:-serve}
+    need_packages "${build_packages[@]}" "${web_packages[@]}"
+    [ "$web_mode" = test ] && need_packages "${web_test_packages[@]}"
+    exec scripts/web "$web_mode"
     ;;
   *) echo "usage: $0 [test | windows | web [test]]" >&2; exit 2 ;;
 esac

@@ -9,8 +9,8 @@ whole 1024 x 768 X screen as the player sees it.
 import os
 import sys
 
-import voltaris_ui as ui
-import xharness as h
+from harness import ui
+from harness import xwindow as h
 
 
 def main(outdir):

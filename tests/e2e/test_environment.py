@@ -2,8 +2,8 @@
 # @file The real window on unusual machines: a screen twice the design size, no sound device.
 import unittest
 
-import voltaris_ui as ui
-import xharness as h
+from harness import ui
+from harness import xwindow as h
 
 
 class BigScreenTest(unittest.TestCase):

@@ -6,8 +6,8 @@ import shutil
 import subprocess
 import time
 
-import voltaris_ui as ui
-import xharness as h
+from harness import ui
+from harness import xwindow as h
 
 # Ticks to watch when checking that the snake goes straight.
 STRAIGHT_TICKS = 3
@@ -148,23 +148,7 @@ class GamePlay:
 
 class GameTest(GamePlay, h.WindowTestCase):
     def test_first_frame_shows_snake_zone_battery_and_status(self):
-        g = self.game
-        shot = self.start()
-        field, _ = self.first_frame(shot)
-
-        # What else is drawn is one zone and one battery, each a whole design picture; then
-        # nothing on the field is left unexplained, the snake included.
-        others = ui.clusters(field.unexplained(), reach=6)
-        found = [field.find((ui.ZONE,) + ui.BATTERY_PICTURES, box) for box in others]
-        self.assertNotIn(None, found, f"unexplained drawing in {others}")
-        kinds = sorted("zone" if name == ui.ZONE else "battery" for name, _, _ in found)
-        self.assertEqual(kinds, ["battery", "zone"])
-        self.assertEqual(ui.clusters(field.unexplained()), [], "drawn but not explained")
-
-        for name, (x, y, w, hgt), colour in ui.STATUS_TEXTS:
-            with self.subTest(status=name):
-                ink = g.count(shot, x, y, w, hgt, lambda c: h.near(c, colour, 24))
-                self.assertGreater(ink, 15)
+        ui.assert_first_frame(self, self.game, self.start(), LATE_TICKS)
 
     def test_held_arrow_keys_turn_the_snake_both_ways(self):
         g = self.game

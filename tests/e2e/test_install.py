@@ -7,8 +7,8 @@ import subprocess
 import tempfile
 import unittest
 
-import voltaris_ui as ui
-import xharness as h
+from harness import ui
+from harness import xwindow as h
 
 BINARY = os.path.join("bin", "voltaris")
 DESKTOP_ENTRY = os.path.join("share", "applications", "voltaris.desktop")

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 # @file The menu in the real window: its place and frame, the highlight, pages, prompts, Escape.
 
-import voltaris_ui as ui
-import xharness as h
+from harness import ui
+from harness import xwindow as h
 
 
 class MenuTest(h.WindowTestCase):

@@ -1,13 +1,13 @@
 #!/usr/bin/python3
 # @file The browser build played in headless chromium: the page, the menu, a game, the prompt, the end.
-#   /usr/bin/python3 tests/web/test_page.py build-web/web
+#   PYTHONPATH=tests /usr/bin/python3 tests/web/test_page.py build-web/web   (or scripts/web test)
 import base64
 import os
 import time
 
-import browser as b
-import voltaris_ui as ui
-import xharness as h
+from harness import browser as b
+from harness import ui
+from harness import xwindow as h
 
 TITLE = "VOLTARIS ...nabitá hra"
 ICON = os.path.join(ui.PICTURES, "picAppIcon.png")

@@ -10,14 +10,11 @@ Needs VOLTARIS_INSTALLER (the installer built by the windows-installer target).
 
 import os
 import shutil
-import subprocess
-import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import voltaris_ui as ui  # noqa: E402
-import xharness as h  # noqa: E402
+from harness import ui, wine
+from harness import xwindow as h
 
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Voltaris"
 INSTALL_DIR = ("drive_c", "Program Files", "Voltaris")
@@ -35,17 +32,6 @@ LATE_TICKS = 4
 ATTEMPTS = 3
 
 
-class WineGame(h.Game):
-    """The game as a wine process on the display (h.Game starts a Linux executable)."""
-
-    def __init__(self, display, exe, extra_env):
-        self.display = display
-        self.geo = h.Geometry(display.width, display.height)
-        self._err = tempfile.TemporaryFile()
-        self.proc = display.spawn(["wine", exe], extra_env=extra_env,
-                                  stdout=subprocess.DEVNULL, stderr=self._err)
-
-
 class InstalledGameTest(unittest.TestCase):
     def setUp(self):
         self.installer = os.environ.get("VOLTARIS_INSTALLER", "")
@@ -60,18 +46,12 @@ class InstalledGameTest(unittest.TestCase):
         self.addCleanup(self.display.close)
         # A prefix of our own and a home of our own: no menu entries or files land in the real
         # home (winemenubuilder off); no Mono or Gecko prompts (mscoree, mshtml off).
-        self.wine_env = {
-            "WINEPREFIX": self.prefix, "HOME": self.home, "WINEDEBUG": "-all",
-            "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d",
-            "SDL_VIDEODRIVER": "windows", "SDL_AUDIODRIVER": "dummy",
-        }
+        self.wine_env = wine.environment(self.prefix, HOME=self.home)
         self.addCleanup(self.wine, "wineserver", "-k", check=False)
 
     def wine(self, *argv, check=True, timeout=WINE_SETUP_S):
-        env = dict(self.display.env, **self.wine_env)
-        done = subprocess.run(list(argv), env=env, cwd=self.home, timeout=timeout,
-                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                              preexec_fn=h._die_with_parent)
+        done = wine.run(dict(self.display.env, **self.wine_env), *argv, cwd=self.home,
+                        timeout=timeout)
         if check and done.returncode != 0:
             self.fail(f"{' '.join(argv)} ended with {done.returncode}: "
                       + done.stdout.decode(errors="replace")[-2000:])
@@ -113,7 +93,7 @@ class InstalledGameTest(unittest.TestCase):
         self.assertFalse(self.registered(), "the uninstaller stays registered")
 
     def play(self, exe):
-        game = WineGame(self.display, exe, self.wine_env)
+        game = wine.WineGame(self.display, exe, self.wine_env)
         self.addCleanup(game.stop)
         shot = game.wait(lambda s: s if ui.menu_plain(game, s) else None,
                          "the menu shows", timeout=START_S)
@@ -125,7 +105,7 @@ class InstalledGameTest(unittest.TestCase):
         for _ in range(ATTEMPTS):
             ui.start_by_keys(game)
             shot = game.wait(lambda s: s if ui.game_screen(game, s) else None, "the game shows")
-            self.assert_first_frame(game, shot)
+            ui.assert_first_frame(self, game, shot, LATE_TICKS)
             try:
                 self.assert_held_arrow_turns(game)
                 break
@@ -147,7 +127,7 @@ class InstalledGameTest(unittest.TestCase):
         self.wine("wineserver", "-k", check=False)
         self.wine("wineserver", "-w")
         with h.Display(1600, 1200) as big:
-            game = WineGame(big, exe, self.wine_env)
+            game = wine.WineGame(big, exe, self.wine_env)
             try:
                 self.assertEqual(game.geo.scale, 2)
                 game.wait(lambda s: ui.menu_plain(game, s), "the menu shows doubled",
@@ -156,20 +136,6 @@ class InstalledGameTest(unittest.TestCase):
                 self.assertEqual(game.wait_exit(timeout=START_S), 0, game.stderr())
             finally:
                 game.stop()
-
-    def assert_first_frame(self, game, shot):
-        """Head and three segments where a game starts, one zone and one battery, nothing else
-        on the field, and the status texts (as tests/e2e/test_game.py checks on Linux)."""
-        field, _ = ui.first_frame(self, game, shot, LATE_TICKS)
-        others = ui.clusters(field.unexplained(), reach=6)
-        found = [field.find((ui.ZONE,) + ui.BATTERY_PICTURES, box) for box in others]
-        self.assertNotIn(None, found, f"unexplained drawing in {others}")
-        kinds = sorted("zone" if name == ui.ZONE else "battery" for name, _, _ in found)
-        self.assertEqual(kinds, ["battery", "zone"])
-        self.assertEqual(ui.clusters(field.unexplained()), [], "drawn but not explained")
-        for name, (x, y, w, hgt), colour in ui.STATUS_TEXTS:
-            ink = game.count(shot, x, y, w, hgt, lambda c: h.near(c, colour, 24))
-            self.assertGreater(ink, 15, f"no {name} in the status panel")
 
     def assert_held_arrow_turns(self, game):
         positions = ui.head_moves(game, 2)

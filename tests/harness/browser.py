@@ -4,13 +4,12 @@
 The folder is served from a thread of this process on a free port; chromedriver and chromium
 run in a process group of their own that is killed at the end, whatever happened, and every wait
 is bounded. The canvas is read pixel for pixel through the page (getImageData), so the checks
-of the desktop end-to-end tests (tests/e2e/voltaris_ui.py) apply unchanged: the page is a Game
-whose screen is the 800 x 600 picture area itself.
+of the desktop end-to-end tests (harness.ui) apply unchanged: the page is a Game whose screen is
+the 800 x 600 picture area itself.
 """
 
 import base64
 import contextlib
-import ctypes
 import functools
 import http.server
 import os
@@ -26,8 +25,8 @@ import unittest
 import urllib.request
 import zlib
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import xharness as h  # noqa: E402  (the desktop tests' screen checks)
+from harness import process
+from harness import xwindow as h  # the desktop tests' screen checks
 
 try:
     from selenium import webdriver
@@ -73,15 +72,6 @@ new Response(packed).arrayBuffer().then(function (buffer) {
 """
 
 
-def _die_with_parent():
-    libc = ctypes.CDLL(None, use_errno=True)
-    libc.prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG: gone with this script, even on SIGKILL
-
-
-def _raise_on_signal(signum, frame):
-    raise SystemExit(128 + signum)
-
-
 def missing():
     if webdriver is None:
         return ["python3-selenium (run under /usr/bin/python3)"]
@@ -95,14 +85,7 @@ def main():
               file=sys.stderr)
         sys.exit(2)
     Browser.folder = os.path.abspath(sys.argv.pop(1))
-    lacking = missing()
-    if lacking:
-        print("skipped: not installed: " + ", ".join(lacking), file=sys.stderr)
-        sys.exit(h.SKIP)
-    signal.signal(signal.SIGTERM, _raise_on_signal)
-    signal.signal(signal.SIGALRM, _raise_on_signal)
-    signal.alarm(TOTAL_TIMEOUT_S)
-    unittest.main(verbosity=2)
+    process.main(missing(), TOTAL_TIMEOUT_S)
 
 
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -145,7 +128,7 @@ class Browser:
         # A session of its own: chromium and its helpers are killed with chromedriver's group.
         self.driver_proc = subprocess.Popen(
             [CHROMEDRIVER, "--port=%d" % port], stdout=self._log, stderr=subprocess.STDOUT,
-            start_new_session=True, preexec_fn=_die_with_parent)
+            start_new_session=True, preexec_fn=process.die_with_parent)
         h.wait_until(lambda: self._answers(port), "chromedriver answers", START_TIMEOUT_S)
 
         options = webdriver.ChromeOptions()

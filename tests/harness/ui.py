@@ -1,7 +1,7 @@
 # @file Where things are on Voltaris's two screens, how they look, and the moves a player makes.
 """Knowledge of the menu and game screens for the end-to-end tests.
 
-Places are pixels of the 800 x 600 picture area (the menu) or field (the game); xharness.Game
+Places are pixels of the 800 x 600 picture area (the menu) or field (the game); xwindow.Game
 turns them into screen pixels. Looks are checked against the design pictures themselves, so a
 picture shown in the wrong place, at the wrong scale or not at all is caught exactly.
 """
@@ -10,7 +10,7 @@ import functools
 import math
 import os
 
-import xharness as h
+from harness import xwindow as h
 
 PICTURES = os.environ.get("VOLTARIS_PICTURES") or os.path.join(
     os.path.dirname(os.path.abspath(__file__)), "..", "..", "screens", "pictures")
@@ -454,3 +454,19 @@ def first_frame(test, game, shot, late_ticks):
     for j in (1, 2, 3):
         field.paint("picSegment", hx - STEP * j, SEGMENT_TOP)
     return field, centre
+
+
+def assert_first_frame(test, game, shot, late_ticks):
+    """A game's first frame: the snake where a game starts, one zone and one battery, each a
+    whole design picture, nothing else on the field, and the three status texts."""
+    field, _ = first_frame(test, game, shot, late_ticks)
+    others = clusters(field.unexplained(), reach=6)
+    found = [field.find((ZONE,) + BATTERY_PICTURES, box) for box in others]
+    test.assertNotIn(None, found, f"unexplained drawing in {others}")
+    kinds = sorted("zone" if name == ZONE else "battery" for name, _, _ in found)
+    test.assertEqual(kinds, ["battery", "zone"])
+    test.assertEqual(clusters(field.unexplained()), [], "drawn but not explained")
+    for name, (x, y, w, hgt), colour in STATUS_TEXTS:
+        with test.subTest(status=name):
+            ink = game.count(shot, x, y, w, hgt, lambda c: h.near(c, colour, 24))
+            test.assertGreater(ink, 15, f"no {name} in the status panel")

@@ -7,21 +7,17 @@ Everything started here dies with the script, even when the test runner kills it
 """
 
 import contextlib
-import ctypes
 import hashlib
 import os
 import shutil
-import signal
 import struct
 import subprocess
-import sys
 import tempfile
 import time
 import unittest
 import zlib
 
-# ctest's code for a skipped test (SKIP_RETURN_CODE in CMakeLists.txt).
-SKIP = 77
+from harness import process
 
 NEEDED_TOOLS = ("Xvfb", "openbox", "xdotool", "xwd")
 
@@ -35,19 +31,6 @@ POLL_S = 0.05
 # Long enough for the game to have reacted to input it will ignore.
 SETTLE_S = 0.4
 
-_PR_SET_PDEATHSIG = 1
-
-
-def _die_with_parent():
-    # Runs in the child before exec: if this script is killed (a ctest timeout sends SIGKILL),
-    # the kernel kills the child too, so no X server or game is left behind.
-    libc = ctypes.CDLL(None, use_errno=True)
-    libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
-
-
-def _raise_on_term(signum, frame):
-    raise SystemExit(128 + signum)
-
 
 def missing_tools():
     return [t for t in NEEDED_TOOLS if shutil.which(t) is None]
@@ -55,13 +38,7 @@ def missing_tools():
 
 def main():
     """unittest.main, with a skip when the X tools are not installed."""
-    missing = missing_tools()
-    if missing:
-        print("skipped: not installed: " + ", ".join(missing), file=sys.stderr)
-        sys.exit(SKIP)
-    # Turn a polite kill into an exception so the cleanup in finally blocks still runs.
-    signal.signal(signal.SIGTERM, _raise_on_term)
-    unittest.main(verbosity=2)
+    process.main(missing_tools())
 
 
 def executable():
@@ -240,7 +217,7 @@ class Display:
         self.close()
 
     def _spawn(self, argv, env=None, **kw):
-        p = subprocess.Popen(argv, env=env, preexec_fn=_die_with_parent, **kw)
+        p = subprocess.Popen(argv, env=env, preexec_fn=process.die_with_parent, **kw)
         self._procs.append(p)
         return p
 
@@ -353,11 +330,14 @@ class Geometry:
 class Game:
     """The game running on a Display; stderr goes to a file for the checks of start-up errors."""
 
+    # What the executable is started through (wine, for the Windows game).
+    launcher = ()
+
     def __init__(self, display, exe=None, extra_env=None):
         self.display = display
         self.geo = Geometry(display.width, display.height)
         self._err = tempfile.TemporaryFile()
-        self.proc = display.spawn([exe or executable()], extra_env=extra_env,
+        self.proc = display.spawn([*self.launcher, exe or executable()], extra_env=extra_env,
                                   stdout=subprocess.DEVNULL, stderr=self._err)
 
     def stderr(self):
