@@ -7,6 +7,8 @@
 #                          run the Windows tests under wine (scripts/windows)
 #   ./voltaris.sh web      build the browser version and serve it on http://localhost:8000
 #   ./voltaris.sh web test build the browser version and run its tests in headless chromium
+#   ./voltaris.sh deb      build the Debian package (out/deb/) and test it: lintian, AppStream,
+#                          and as root installed, played and purged (scripts/deb)
 set -euo pipefail
 cd "$(dirname "$0")"
 mode=${1:-play}
@@ -25,11 +27,15 @@ windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev
 # (scripts/deps); its tests drive Debian's chromium.
 web_packages=(emscripten dpkg-dev zlib1g-dev libfreetype-dev python3)
 web_test_packages=(chromium chromium-driver python3-selenium)
+# The Debian package: CPack's shlibdeps needs dpkg-dev and file; its checks and the played game.
+deb_packages=(python3 dpkg-dev file lintian appstream desktop-file-utils xvfb xdotool openbox
+              x11-apps)
 web_mode=${2:-serve}
 packages=("${build_packages[@]}")
 [ "$mode" = test ] && packages+=("${test_packages[@]}" "${fuzz_packages[@]}")
 [ "$mode" = windows ] && packages+=("${windows_packages[@]}")
 [ "$mode" = web ] && packages+=("${web_packages[@]}")
+[ "$mode" = deb ] && packages+=("${deb_packages[@]}")
 [ "$mode" = web ] && [ "$web_mode" = test ] && packages+=("${web_test_packages[@]}")
 
 missing=()
@@ -46,6 +52,9 @@ fi
 
 if [ "$mode" = windows ]; then
   exec scripts/windows
+fi
+if [ "$mode" = deb ]; then
+  exec scripts/deb
 fi
 if [ "$mode" = web ]; then
   export NODE_PATH=/usr/share/nodejs  # Debian's emcc finds its JavaScript modules only there
@@ -90,5 +99,5 @@ case "$mode" in
     scripts/memcheck build
     scripts/fuzz 25
     ;;
-  *) echo "usage: $0 [test | windows | web [test]]" >&2; exit 2 ;;
+  *) echo "usage: $0 [test | windows | web [test] | deb]" >&2; exit 2 ;;
 esac
