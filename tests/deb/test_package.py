@@ -9,6 +9,7 @@ with apt on this machine (root only), plays the installed /usr/games/voltaris un
 tests/e2e does, then purges the package and finds none of its files left.
 """
 
+import glob
 import gzip
 import os
 import re
@@ -63,9 +64,11 @@ class PackageChecks(unittest.TestCase):
         self.assertEqual(serious, [], out)
 
     def test_appstream_and_desktop_entry_validate(self):
-        for argv in (("appstreamcli", "validate-tree", "--no-net", self.tree),
+        (metainfo,) = glob.glob(self.path(f"{METAINFO_DIR}/*.metainfo.xml"))
+        for argv in (("appstreamcli", "validate", "--no-net", metainfo),
+                     ("appstreamcli", "validate-tree", "--no-net", self.tree),
                      ("desktop-file-validate", self.path(DESKTOP_ENTRY))):
-            with self.subTest(argv[0]):
+            with self.subTest(" ".join(argv[:2])):
                 out = run(*argv, check=False)
                 self.assertEqual(out.returncode, 0, out.stdout)
                 self.assertNotRegex(out.stdout, r"(?m)^[EW]: ", out.stdout)
