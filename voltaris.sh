@@ -7,6 +7,8 @@
 #                          run the Windows tests under wine (scripts/windows)
 #   ./voltaris.sh web      build the browser version and serve it on http://localhost:8000
 #   ./voltaris.sh web test build the browser version and run its tests in headless chromium
+#   ./voltaris.sh deb      build the Debian package (out/deb/) and test it: lintian, AppStream,
+#                          and as root installed, played and purged (scripts/deb)
 # The steps themselves are scripts/ (see scripts/README.md) and CMakePresets.json.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -27,6 +29,9 @@ windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev
 # (scripts/deps); its tests drive Debian's chromium.
 web_packages=(emscripten dpkg-dev zlib1g-dev libfreetype-dev python3)
 web_test_packages=(chromium chromium-driver python3-selenium)
+# The Debian package: CPack's shlibdeps needs dpkg-dev and file; its checks and the played game.
+deb_packages=(python3 dpkg-dev file lintian appstream desktop-file-utils xvfb xdotool openbox
+              x11-apps)
 
 case "$mode" in
   play)
@@ -60,5 +65,9 @@ case "$mode" in
     [ "$web_mode" = test ] && need_packages "${web_test_packages[@]}"
     exec scripts/web "$web_mode"
     ;;
-  *) echo "usage: $0 [test | windows | web [test]]" >&2; exit 2 ;;
+  deb)
+    need_packages "${build_packages[@]}" "${deb_packages[@]}"
+    exec scripts/deb
+    ;;
+  *) echo "usage: $0 [test | windows | web [test] | deb]" >&2; exit 2 ;;
 esac

@@ -1,7 +1,7 @@
 // @file Starts Voltaris: the menu screen on the real window.
-#include <cstdio>
 #include <exception>
 #include <memory>
+#include <string>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -11,8 +11,10 @@
 #include "game/module1.h"
 #include "menu/menu_screen.h"
 #include "platform/backend.h"
+#include "platform/fatal_error.h"
 #include "platform/form.h"
 #include "platform/runtime.h"
+#include "platform/sdl/fatal_error_box.h"
 #include "platform/units.h"
 #include "screens/designs.h"
 
@@ -31,6 +33,8 @@ void keepPicturesOutOfTheHeap() {
 
 int main() {
   keepPicturesOutOfTheHeap();
+  // A player started from a menu or Explorer has no console: errors show in a box too.
+  platform::showFatalErrorsInMessageBoxes("Voltaris");
   // The menu's pictures decode on the other core while the window opens.
   platform::decodeAhead(screens::form1Design());
   std::unique_ptr<platform::Backend> backend;
@@ -39,7 +43,7 @@ int main() {
     backend = platform::openWindow(platform::twipsToPixels(screens::kAreaWidth),
                                    platform::twipsToPixels(screens::kAreaHeight));
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "voltaris: %s\n", e.what());
+    platform::reportFatalError(e.what());
     return 1;
   }
   platform::Runtime runtime(*backend, screens::promptLook());
@@ -49,7 +53,7 @@ int main() {
   try {
     menu.form().Show();  // the menu's load handler runs before the loop does
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "voltaris: stopped by an error: %s\n", e.what());
+    platform::reportFatalError(std::string("stopped by an error: ") + e.what());
     return 1;
   }
   return runtime.run();

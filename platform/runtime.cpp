@@ -3,11 +3,11 @@
 #include "platform/runtime.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 #include <utility>
 
 #include "platform/inputbox.h"
+#include "platform/fatal_error.h"
 
 namespace platform {
 
@@ -114,10 +114,10 @@ int Runtime::run() {
   try {
     loop(std::nullopt);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "voltaris: stopped by an error: %s\n", e.what());
+    reportFatalError(std::string("stopped by an error: ") + e.what());
     return 1;
   } catch (...) {
-    std::fprintf(stderr, "voltaris: stopped by an unknown error\n");
+    reportFatalError("stopped by an unknown error");
     return 1;
   }
   return 0;

@@ -1,14 +1,19 @@
 #!/usr/bin/env python3
 # @file The Windows installer and the installed game under wine, on a private X server.
-"""The installer is run silently in a wine prefix made for this run alone; the installed game is
-started under Xvfb + openbox + wine and played by keys as on Linux (tests/e2e), and shown on
-a screen twice the design size; then the uninstaller must leave nothing of it. Everything started here ends with the test, wineserver
-included, and the prefix is deleted.
+"""The installer is run silently in a wine prefix made for each test alone: for the current
+user (no elevation asked for, an older version upgraded in place) and for all users. The
+installed game is started under Xvfb + openbox + wine and played by keys as on Linux
+(tests/e2e), and shown on a screen twice the design size; then the uninstaller must leave
+nothing of it. Everything started here ends with the test, wineserver included, and the prefix
+is deleted.
 
-Needs VOLTARIS_INSTALLER (the installer built by the windows-installer target).
+Needs VOLTARIS_INSTALLER (the windows-installer target) and VOLTARIS_OLDER_INSTALLER (the
+windows-installer-older target: version 0.9.0, with a file the current version does not ship).
 """
 
+import glob
 import os
+import re
 import shutil
 import tempfile
 import unittest
@@ -16,10 +21,18 @@ import unittest
 from harness import ui, wine
 from harness import xwindow as h
 
-UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Voltaris"
-INSTALL_DIR = ("drive_c", "Program Files", "Voltaris")
-SHORTCUT = ("drive_c", "ProgramData", "Microsoft", "Windows", "Start Menu", "Programs",
-            "Voltaris.lnk")
+UNINSTALL_KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\Voltaris"
+# For all users: Program Files, the all-users Start menu, the machine's registry.
+MACHINE = ("HKLM", ("drive_c", "Program Files", "Voltaris"),
+           ("drive_c", "ProgramData", "Microsoft", "Windows", "Start Menu", "Programs"))
+# For the current user: the user's own programs folder, Start menu and registry (wine names the
+# user's folder after the Linux user).
+USER = ("HKCU", ("AppData", "Local", "Programs", "Voltaris"),
+        ("AppData", "Roaming", "Microsoft", "Windows", "Start Menu", "Programs"))
+SHORTCUT = "Voltaris.lnk"
+OLDER_ONLY = ("licenses", "older-only.txt")
+# The version the installer under test installs.
+VERSION = os.environ.get("VOLTARIS_VERSION", "")
 # Making a prefix and installing take long on a first start of wine.
 WINE_SETUP_S = 240
 # Wine starts a program more slowly than Linux does.
@@ -32,12 +45,11 @@ LATE_TICKS = 4
 ATTEMPTS = 3
 
 
-class InstalledGameTest(unittest.TestCase):
+class WineInstallTest(unittest.TestCase):
+    """A fresh wine prefix and home, and a 1024 x 768 display, for each test."""
+
     def setUp(self):
-        self.installer = os.environ.get("VOLTARIS_INSTALLER", "")
-        if not os.path.isfile(self.installer):
-            self.fail("VOLTARIS_INSTALLER does not name the built installer "
-                      "(cmake --build <build> --target windows-installer)")
+        self.installer = self.built("VOLTARIS_INSTALLER", "windows-installer")
         self.shots = os.environ.get("VOLTARIS_WINE_SHOTS")  # where to keep README screenshots
         self.home = tempfile.mkdtemp(prefix="voltaris-wine-")
         self.addCleanup(shutil.rmtree, self.home, ignore_errors=True)
@@ -48,6 +60,15 @@ class InstalledGameTest(unittest.TestCase):
         # home (winemenubuilder off); no Mono or Gecko prompts (mscoree, mshtml off).
         self.wine_env = wine.environment(self.prefix, HOME=self.home)
         self.addCleanup(self.wine, "wineserver", "-k", check=False)
+        self.wine("wineboot", "-i")
+        self.wine("wineserver", "-w")
+
+    def built(self, variable, target):
+        path = os.environ.get(variable, "")
+        if not os.path.isfile(path):
+            self.fail(f"{variable} does not name a built installer "
+                      f"(cmake --build <build> --target {target})")
+        return path
 
     def wine(self, *argv, check=True, timeout=WINE_SETUP_S):
         done = wine.run(dict(self.display.env, **self.wine_env), *argv, cwd=self.home,
@@ -55,42 +76,67 @@ class InstalledGameTest(unittest.TestCase):
         if check and done.returncode != 0:
             self.fail(f"{' '.join(argv)} ended with {done.returncode}: "
                       + done.stdout.decode(errors="replace")[-2000:])
-        return done.returncode
+        return done
 
-    def in_prefix(self, parts):
-        return os.path.join(self.prefix, *parts)
+    def places(self, scope):
+        """The registry key, program folder and Start-menu folder of an install for all users
+        (MACHINE) or the current user (USER), as paths in the prefix."""
+        hive, folder, menu = scope
+        base = self.prefix
+        if scope is USER:
+            (base,) = [p for p in glob.glob(os.path.join(self.prefix, "drive_c", "users", "*"))
+                       if os.path.basename(p) != "Public"]
+        return hive + "\\" + UNINSTALL_KEY, os.path.join(base, *folder), os.path.join(base, *menu)
 
-    def registered(self):
-        return self.wine("wine", "reg", "query", UNINSTALL_KEY, "/v", "UninstallString",
-                         check=False) == 0
+    def registered(self, scope, value="UninstallString"):
+        """The value of the uninstall key of that scope, or None."""
+        key = self.places(scope)[0]
+        done = self.wine("wine", "reg", "query", key, "/v", value, check=False)
+        if done.returncode != 0:
+            return None
+        match = re.search(value + r"\s+REG_\w+\s+(.*)", done.stdout.decode(errors="replace"))
+        return match[1].strip() if match else None
+
+    def shortcuts(self, scope):
+        menu = self.places(scope)[2]
+        if not os.path.isdir(menu):
+            return []
+        return sorted(n for n in os.listdir(menu) if "voltaris" in n.lower())
+
+    def assert_installed(self, scope, version):
+        _, folder, menu = self.places(scope)
+        self.assertTrue(os.path.isfile(os.path.join(folder, "voltaris.exe")),
+                        f"voltaris.exe is not in {folder}")
+        self.assertTrue(os.path.isfile(os.path.join(folder, "uninstall.exe")))
+        self.assertTrue(glob.glob(os.path.join(folder, "licenses", "*.txt")), "no licences")
+        self.assertEqual(self.shortcuts(scope), [SHORTCUT], "not one Start-menu entry")
+        with open(os.path.join(menu, SHORTCUT), "rb") as f:
+            link = f.read()
+        self.assertIn((self.windows_path(folder) + "\\voltaris.exe").encode("utf-16-le"), link,
+                      "the Start-menu entry does not start the installed game")
+        self.assertEqual(self.registered(scope, "DisplayVersion"), version,
+                         "no uninstaller of this version registered with Windows")
+
+    def uninstall(self, scope):
+        _, folder, _ = self.places(scope)
+        self.wine("wine", os.path.join(folder, "uninstall.exe"), "/S")
+        # The uninstaller works from a copy of itself in the temporary folder: wait for it.
+        self.wine("wineserver", "-w")
+        self.assert_nothing_left(scope)
+
+    def assert_nothing_left(self, scope):
+        _, folder, _ = self.places(scope)
+        self.assertFalse(os.path.exists(folder), "the program folder stays")
+        self.assertEqual(self.shortcuts(scope), [], "the Start-menu entry stays")
+        self.assertIsNone(self.registered(scope), "the uninstaller stays registered")
+
+    def windows_path(self, path):
+        relative = os.path.relpath(path, os.path.join(self.prefix, "drive_c"))
+        return "C:\\" + relative.replace("/", "\\")
 
     def keep(self, shot, name):
         if self.shots:
             shot.save_png(os.path.join(self.shots, name))
-
-    def test_install_play_uninstall(self):
-        self.wine("wineboot", "-i")
-        self.wine("wineserver", "-w")
-        self.wine("wine", self.installer, "/S")
-
-        exe = self.in_prefix(INSTALL_DIR + ("voltaris.exe",))
-        self.assertTrue(os.path.isfile(exe), "voltaris.exe is not under Program Files")
-        self.assertTrue(os.path.isfile(self.in_prefix(INSTALL_DIR + ("uninstall.exe",))))
-        with open(self.in_prefix(SHORTCUT), "rb") as f:
-            link = f.read()
-        self.assertIn("Program Files\\Voltaris\\voltaris.exe".encode("utf-16-le"), link,
-                      "the Start-menu entry does not start the installed game")
-        self.assertTrue(self.registered(), "no uninstaller registered with Windows")
-
-        self.play(r"C:\Program Files\Voltaris\voltaris.exe")
-        self.enlarged_on_a_big_screen(r"C:\Program Files\Voltaris\voltaris.exe")
-
-        self.wine("wine", self.in_prefix(INSTALL_DIR + ("uninstall.exe",)), "/S")
-        # The uninstaller works from a copy of itself in the temporary folder: wait for it.
-        self.wine("wineserver", "-w")
-        self.assertFalse(os.path.exists(self.in_prefix(INSTALL_DIR)), "the program folder stays")
-        self.assertFalse(os.path.exists(self.in_prefix(SHORTCUT)), "the Start-menu entry stays")
-        self.assertFalse(self.registered(), "the uninstaller stays registered")
 
     def play(self, exe):
         game = wine.WineGame(self.display, exe, self.wine_env)
@@ -151,6 +197,39 @@ class InstalledGameTest(unittest.TestCase):
             self.fail(f"Left held for {TURN_TICKS} ticks did not turn the snake: {positions}")
         finally:
             self.display.xdotool("keyup", "Left")
+
+
+class PerUserInstall(WineInstallTest):
+    def test_without_elevation_upgrading_in_place_play_and_uninstall(self):
+        with open(self.installer, "rb") as f:
+            self.assertIn(b'level="asInvoker"', f.read(),
+                          "the installer asks Windows for elevation before it starts")
+        older = self.built("VOLTARIS_OLDER_INSTALLER", "windows-installer-older")
+        _, folder, _ = self.places(USER)
+        self.wine("wine", older, "/S")
+        self.assert_installed(USER, "0.9.0")
+        self.assertTrue(os.path.isfile(os.path.join(folder, *OLDER_ONLY)))
+
+        self.wine("wine", self.installer, "/S")
+        self.wine("wineserver", "-w")  # the older uninstaller, run by the installer
+        self.assert_installed(USER, VERSION)
+        self.assertFalse(os.path.exists(os.path.join(folder, *OLDER_ONLY)),
+                         "a file of the older version stays after the upgrade")
+        self.assert_nothing_left(MACHINE)
+
+        self.play(self.windows_path(os.path.join(folder, "voltaris.exe")))
+        self.uninstall(USER)
+
+
+class AllUsersInstall(WineInstallTest):
+    def test_install_play_uninstall(self):
+        self.wine("wine", self.installer, "/S", "/ALLUSERS")
+        self.assert_installed(MACHINE, VERSION)
+        self.assert_nothing_left(USER)
+
+        self.play(r"C:\Program Files\Voltaris\voltaris.exe")
+        self.enlarged_on_a_big_screen(r"C:\Program Files\Voltaris\voltaris.exe")
+        self.uninstall(MACHINE)
 
 
 if __name__ == "__main__":

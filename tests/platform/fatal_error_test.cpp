@@ -1,0 +1,29 @@
+// @file A fatal error reaches stderr and the presenter in the same words.
+#include "platform/fatal_error.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace platform {
+namespace {
+
+std::vector<std::string> shown;
+
+TEST(ReportFatalError, StderrNamesTheProgramAndThePresenterGetsTheSameWords) {
+  setFatalErrorPresenter([](const std::string& message) { shown.push_back(message); });
+  testing::internal::CaptureStderr();
+  reportFatalError("stopped by an error: no font");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "voltaris: stopped by an error: no font\n");
+  EXPECT_EQ(shown, std::vector<std::string>{"stopped by an error: no font"});
+
+  setFatalErrorPresenter(nullptr);
+  testing::internal::CaptureStderr();
+  reportFatalError("again");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "voltaris: again\n");
+  EXPECT_EQ(shown.size(), 1u) << "no presenter, nothing shown";
+}
+
+}  // namespace
+}  // namespace platform
