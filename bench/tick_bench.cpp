@@ -108,6 +108,7 @@ class Scene {
   bool tick() {
     const std::int16_t ring = m_.zoneRadius;
     game_.Timer1_Timer();
+    field().settle();
     benchmark::DoNotOptimize(&field().surface());
     return !m_.gameOver && m_.zoneRadius != ring && m_.snakeLength == segments_;
   }
@@ -265,7 +266,7 @@ BENCHMARK(BM_TickCollecting)->Unit(benchmark::kMicrosecond);
 // The same worst tick with the field redrawn in full on every Cls, as before settling.
 void BM_TickInFull(benchmark::State& state) {
   Scene scene(game::kMaxSegments, game::kZoneEntries);
-  scene.field().redrawInFull = true;
+  scene.field().setRedrawInFull(true);
   for (auto _ : state) {
     scene.rewind();
     if (!scene.tick()) {

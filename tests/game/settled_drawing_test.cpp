@@ -24,17 +24,22 @@ struct Player {
     m.soundMode = std::string(texts::settings::kBeeping);
     backend.setSeed(11);
     game.form().Show();
-    field().redrawInFull = inFull;
+    field().setRedrawInFull(inFull);
   }
   platform::PictureBox& field() { return game.form().pictureBox("Picture1"); }
+  // The field as drawn so far: what waits to be settled is settled first.
+  const platform::Canvas& settledField() {
+    field().settle();
+    return field().surface();
+  }
   void restart() {
     game.form().Unload();
     game.form().Show();
-    field().redrawInFull = inFull_;
+    field().setRedrawInFull(inFull_);
   }
   void setInFull(bool inFull) {
     inFull_ = inFull;
-    field().redrawInFull = inFull;
+    field().setRedrawInFull(inFull);
   }
 
   platform::HeadlessBackend backend{1024, 768};
@@ -73,9 +78,9 @@ TEST(SettledDrawing, MatchesAFullRedrawOverRandomPlay) {
     }
     collected = std::max(collected, static_cast<int>(settled.m.snakeLength));
     maxZones = std::max(maxZones, static_cast<int>(settled.m.zoneCount));
-    // Compose now and then too: settling happens before the screen is composed or read.
+    // Compose now and then too: the run time settles before it composes.
     if (tick % 3 == 0) settled.rt.pump();
-    ASSERT_EQ(settled.field().surface(), full.field().surface()) << "tick " << tick;
+    ASSERT_EQ(settled.settledField(), full.settledField()) << "tick " << tick;
   }
   platform::setDecimalSeparator('\0');
   // The play reached what the settling has to get right: growth, several zones, new games.
