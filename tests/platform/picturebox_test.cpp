@@ -299,5 +299,19 @@ TEST_F(PictureBoxTest, DrawingInAnAreaAlreadyShownReachesTheScreenAgain) {
   }
 }
 
+// Two reports close together are joined into one: the pixels between them count as reported,
+// so the joined rectangle is what must reach the screen, or a later dot between them is lost.
+// A strip changed below the first dot makes the run time join its own rectangles otherwise.
+TEST_F(PictureBoxTest, DrawingBetweenJoinedReportsReachesTheScreen) {
+  box().Cls();
+  env.runtime.pump();
+  env.runtime.invalidate({kBoxX + 20, kBoxY + 24, 4, 40});
+  box().PaintPicture(dot, 300, 300);  // pixels (20, 20)
+  box().PaintPicture(dot, 450, 300);  // (30, 20)
+  box().PaintPicture(dot, 375, 300);  // between the two
+  env.runtime.pump();
+  EXPECT_EQ(env.backend.screen(), env.runtime.render(form));
+}
+
 }  // namespace
 }  // namespace platform
