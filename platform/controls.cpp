@@ -235,20 +235,17 @@ void PictureBox::markDrawn(Rect pixels) {
 void PictureBox::Cls() {
   CurrentX = 0;
   CurrentY = 0;
-  switch (state_) {
-    case State::Deferred:
-      ops_.clear();  // never drawn: the surface still shows the drawing before
-      return;
-    case State::Recorded:
-      if (redrawInFull_) break;
-      previous_ = std::move(ops_);
-      ops_.clear();
-      state_ = State::Deferred;
-      form().runtime().settleBeforeComposing(this);
-      return;
-    case State::Bare:
-    case State::Unrecorded:
-      break;
+  if (state_ == State::Deferred) {
+    ops_.clear();  // never drawn: the surface still shows the drawing before
+    return;
+  }
+  if (state_ == State::Recorded && !redrawInFull_) {
+    // Nothing is painted yet: what follows is collected and settled against this drawing.
+    previous_ = std::move(ops_);
+    ops_.clear();
+    state_ = State::Deferred;
+    form().runtime().settleBeforeComposing(this);
+    return;
   }
   ensureSurface();
   paintBackground(surface_, surface_.bounds());
