@@ -18,7 +18,8 @@
 //   do, the whole surface is redrawn instead (clipping a thousand pictures to scattered tiles
 //   costs more). Either way the rectangles reported cover every repainted tile; merging them
 //   only ever grows what is reported.
-// tests/game/settled_drawing_test.cpp holds the game's field to this over 4 000 random ticks.
+// Held to it against a full redraw: random drawings in tests/platform/retained_test.cpp, and
+// 4 000 random ticks of a whole game in tests/game/settled_drawing_test.cpp.
 #pragma once
 
 #include <algorithm>
