@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,29 @@ constexpr double kVoltage = 1234.5;  // a total with a decimal part, as long gam
 
 const char* const kBaseline = "BM_FrameCopy";
 constexpr double kTickGoal = 3.0;  // the worst tick should cost at most this many frame copies
+
+// The headless backend, with the beep passed on when a sound backend is given.
+class SceneBackend : public platform::HeadlessBackend {
+ public:
+  explicit SceneBackend(platform::Backend* sound)
+      : HeadlessBackend(kScreenW, kScreenH), sound_(sound) {}
+  void beep() override {
+    HeadlessBackend::beep();
+    if (sound_) sound_->beep();
+  }
+  // Counts the rectangles presented and their pixels (each one is an image request to a
+  // window system).
+  void present(const platform::Canvas& frame, std::span<const platform::Rect> dirty) override {
+    HeadlessBackend::present(frame, dirty);
+    rects += dirty.size();
+    for (const platform::Rect& r : dirty) pixels += static_cast<std::size_t>(r.w) * r.h;
+  }
+  using HeadlessBackend::present;
+  std::size_t rects = 0, pixels = 0;
+
+ private:
+  platform::Backend* sound_;
+};
 
 // A game screen on the headless backend with a body of `segments` and `zones` zones laid out
 // so that a tick heading right draws everything and ends nothing. rewind() puts the head and
@@ -108,11 +132,12 @@ class Scene {
   bool tick() {
     const std::int16_t ring = m_.zoneRadius;
     game_.Timer1_Timer();
+    field().settle();
     benchmark::DoNotOptimize(&field().surface());
     return !m_.gameOver && m_.zoneRadius != ring && m_.snakeLength == segments_;
   }
 
-  platform::HeadlessBackend& backend() { return backend_; }
+  SceneBackend& backend() { return backend_; }
   platform::Runtime& runtime() { return rt_; }
   game::Module1& state() { return m_; }
   platform::Rect fieldOnScreen() { return game_.form().pictureBox("Picture1").formPixelRect(); }
@@ -121,20 +146,7 @@ class Scene {
   const platform::Label& label(const char* name) { return game_.form().label(name); }
 
  private:
-  // The headless backend, with the beep passed on when a sound backend is given.
-  class Backend : public platform::HeadlessBackend {
-   public:
-    explicit Backend(platform::Backend* sound) : HeadlessBackend(kScreenW, kScreenH), sound_(sound) {}
-    void beep() override {
-      HeadlessBackend::beep();
-      if (sound_) sound_->beep();
-    }
-
-   private:
-    platform::Backend* sound_;
-  };
-
-  Backend backend_;
+  SceneBackend backend_;
   platform::Runtime rt_{backend_};
   game::Module1 m_;
   game::GameScreen game_{rt_, m_};
@@ -265,7 +277,7 @@ BENCHMARK(BM_TickCollecting)->Unit(benchmark::kMicrosecond);
 // The same worst tick with the field redrawn in full on every Cls, as before settling.
 void BM_TickInFull(benchmark::State& state) {
   Scene scene(game::kMaxSegments, game::kZoneEntries);
-  scene.field().redrawInFull = true;
+  scene.field().setRedrawInFull(true);
   for (auto _ : state) {
     scene.rewind();
     if (!scene.tick()) {
@@ -295,6 +307,30 @@ void BM_PresentField(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PresentField)->Unit(benchmark::kMicrosecond);
+
+// A tick and what the loop does after it: compose the changed areas into the screen frame and
+// hand them to the headless backend; counts what one tick presents.
+void BM_TickPresented(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  scene.stopTimer();
+  scene.runtime().pump();
+  const std::size_t rects = scene.backend().rects, pixels = scene.backend().pixels;
+  for (auto _ : state) {
+    scene.rewind();
+    if (!scene.tick()) {
+      state.SkipWithError("the tick did not redraw the whole field");
+      break;
+    }
+    scene.runtime().pump();
+  }
+  const auto ticks = static_cast<double>(state.iterations());
+  state.counters["rects"] = static_cast<double>(scene.backend().rects - rects) / ticks;
+  state.counters["pixels"] = static_cast<double>(scene.backend().pixels - pixels) / ticks;
+}
+BENCHMARK(BM_TickPresented)
+    ->ArgNames({"segments", "zones"})
+    ->ArgsProduct({{3, 100}, {1, 20}})
+    ->Unit(benchmark::kMicrosecond);
 
 // The real window, or null with the benchmark skipped when none can open.
 std::unique_ptr<platform::SdlBackend> openWindow(benchmark::State& state) {

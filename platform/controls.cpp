@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <tuple>
 #include <utility>
 
 #include "platform/convert.h"
@@ -157,27 +156,8 @@ void Shape::paint(Canvas& frame, int originX, int originY, Rect clip) const {
 
 namespace {
 
-// Settling compares the drawing on a grid of tiles this many pixels square.
-constexpr int kTile = 16;
-// Past one tile in this many changed, the whole box is redrawn instead.
-constexpr std::size_t kFullRedrawShare = 3;
-// A box drawn on for ever without a Cls stops remembering its drawing past this many operations.
+// A box drawn on for ever without a Cls stops keeping its drawing past this many operations.
 constexpr std::size_t kMaxRecordedOps = 1 << 16;
-
-// Whether the operations of a and b that touch area are the same ones in the same order: then
-// both drawings leave the same pixels there.
-template <typename Op>
-bool sameAround(const std::vector<Op>& a, const std::vector<Op>& b, Rect area) {
-  std::size_t i = 0, j = 0;
-  for (;;) {
-    while (i < a.size() && a[i].rect.intersect(area).empty()) ++i;
-    while (j < b.size() && b[j].rect.intersect(area).empty()) ++j;
-    if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
-    if (!(a[i] == b[j])) return false;
-    ++i;
-    ++j;
-  }
-}
 
 }  // namespace
 
@@ -201,37 +181,28 @@ void PictureBox::paintBackground(Canvas& canvas, Rect area) const {
   if (picture) canvas.blit(*picture, 0, 0, area);
 }
 
-void PictureBox::paintBackground(Canvas& canvas) const { paintBackground(canvas, canvas.bounds()); }
-
 void PictureBox::ensureSurface() {
-  if (hasSurface_) return;
+  if (state_ != State::Bare) return;
   const Rect r = pixelRect();
   surface_ = Canvas(std::max(0, r.w), std::max(0, r.h));
-  paintBackground(surface_);
-  hasSurface_ = true;
-}
-
-const Canvas& PictureBox::surface() const {
-  auto* self = const_cast<PictureBox*>(this);
-  self->ensureSurface();
-  self->settle();
-  return surface_;
+  paintBackground(surface_, surface_.bounds());
+  state_ = State::Unrecorded;
 }
 
 void PictureBox::resizeSurface() {
-  if (!hasSurface_) return;  // still the bare background, at whatever size
+  if (state_ == State::Bare) return;  // still the bare background, at whatever size
   settle();
   stopRecording();
   // What was drawn stays, over the background of the new size.
   const Rect r = pixelRect();
   Canvas fresh(std::max(0, r.w), std::max(0, r.h));
-  paintBackground(fresh);
+  paintBackground(fresh, fresh.bounds());
   fresh.blit(surface_, 0, 0);
   surface_ = std::move(fresh);
 }
 
 void PictureBox::stopRecording() {
-  recording_ = false;
+  state_ = State::Unrecorded;
   ops_.clear();
   previous_.clear();
 }
@@ -253,45 +224,46 @@ void PictureBox::markDrawn(Rect pixels) {
     reported_.clear();
     reportedGeneration_ = generation;
   }
-  for (const Rect& r : reported_) {
-    if (r.unite(pixels) == r) return;
-  }
-  if (reported_.size() < 8) reported_.push_back(pixels);
+  // What joins an area reported before is reported with it: the list only ever holds reported
+  // pixels.
+  const Rect report = addChangedRect(reported_, pixels);
+  if (report.empty()) return;
   const Rect origin = formPixelRect();
-  form().invalidate(offset(pixels, origin.x, origin.y));
+  form().invalidate(offset(report, origin.x, origin.y));
 }
 
 void PictureBox::Cls() {
   CurrentX = 0;
   CurrentY = 0;
-  if (deferred_) {
+  if (state_ == State::Deferred) {
     ops_.clear();  // never drawn: the surface still shows the drawing before
     return;
   }
-  if (hasSurface_ && recording_ && !redrawInFull) {
+  if (state_ == State::Recorded && !redrawInFull_) {
+    // Nothing is painted yet: what follows is collected and settled against this drawing.
     previous_ = std::move(ops_);
     ops_.clear();
-    deferred_ = true;
+    state_ = State::Deferred;
     form().host().settleBeforeComposing(this);
     return;
   }
   ensureSurface();
-  paintBackground(surface_);
+  paintBackground(surface_, surface_.bounds());
   markDrawn(surface_.bounds());
   ops_.clear();
   previous_.clear();
-  recording_ = true;
+  state_ = State::Recorded;
 }
 
 void PictureBox::draw(DrawOp op) {
-  if (deferred_) {
+  if (state_ == State::Deferred) {
     ops_.push_back(std::move(op));
     return;
   }
   ensureSurface();
-  drawOp(op, surface_.bounds(), nullptr, 0);
+  op.drawOn(surface_, surface_.bounds());
   markDrawn(op.rect);
-  if (!recording_) return;
+  if (state_ != State::Recorded) return;
   if (ops_.size() >= kMaxRecordedOps) {
     stopRecording();
     return;
@@ -299,234 +271,34 @@ void PictureBox::draw(DrawOp op) {
   ops_.push_back(std::move(op));
 }
 
-void PictureBox::drawOp(const DrawOp& op, Rect clip, const std::vector<std::uint8_t>* tiles,
-                        int tilesWide) {
-  switch (op.kind) {
-    case DrawOp::Kind::Picture:
-      surface_.blitOr(pixelsOf(*op.picture), op.rect.x, op.rect.y, clip);
-      break;
-    case DrawOp::Kind::Circle:
-      surface_.circleWhere(op.cx, op.cy, op.radius, op.color, [&](int x, int y) {
-        return clip.contains(x, y) &&
-               (!tiles || (*tiles)[std::size_t(y / kTile) * tilesWide + x / kTile] != 0);
-      });
-      break;
-    case DrawOp::Kind::Text:
-      drawText(surface_, op.font, op.text, op.rect.x, op.rect.y, op.color, clip);
-      break;
-    case DrawOp::Kind::Fill:
-      surface_.fillRect(op.rect.intersect(clip), op.color);
-      break;
-  }
-}
-
-void PictureBox::redrawAll() {
-  paintBackground(surface_);
-  for (const DrawOp& op : ops_) drawOp(op, surface_.bounds(), nullptr, 0);
-  markDrawn(surface_.bounds());
-  previous_.clear();
-}
-
 void PictureBox::settle() {
-  if (!deferred_) return;
-  deferred_ = false;
-  const Rect bounds = surface_.bounds();
-  // A text or fill printed again the same, amid the same operations, gives the same pixels: the
-  // status lines printed every tick are then neither redrawn nor sent. Any other text or fill
-  // counts as changed, as every ring does.
-  auto changedText = [&](const DrawOp& op) {
-    return op.kind != DrawOp::Kind::Picture && op.kind != DrawOp::Kind::Circle &&
-           !sameAround(previous_, ops_, op.rect);
-  };
-  // Where most of the box changes (a field full of pulsing rings), clipping every picture to
-  // the damaged pieces costs more than drawing it whole: an estimate from the rings and the
-  // changed texts decides before the tiles are worked out.
-  double estimate = 0;
-  for (const auto* ops : {&previous_, &ops_}) {
-    for (const DrawOp& op : *ops) {
-      if (op.kind == DrawOp::Kind::Circle) {
-        estimate += 2 * 3.14159 * op.radius * kTile;  // the strip of tiles along the ring
-      } else if (changedText(op)) {
-        estimate += static_cast<double>(op.rect.w) * op.rect.h;
-      }
-    }
-  }
-  if (estimate * kFullRedrawShare > static_cast<double>(bounds.w) * bounds.h) {
-    redrawAll();
-    return;
-  }
-  const int wide = (bounds.w + kTile - 1) / kTile;
-  const int high = (bounds.h + kTile - 1) / kTile;
-  std::vector<std::uint8_t> damaged(std::size_t(wide) * high, 0);
-  auto markRect = [&](Rect r) {
-    r = r.intersect(bounds);
-    if (r.empty()) return;
-    for (int ty = r.y / kTile; ty <= (r.y + r.h - 1) / kTile; ++ty) {
-      for (int tx = r.x / kTile; tx <= (r.x + r.w - 1) / kTile; ++tx) {
-        damaged[std::size_t(ty) * wide + tx] = 1;
-      }
-    }
-  };
-  auto markOp = [&](const DrawOp& op) {
-    if (op.kind != DrawOp::Kind::Circle) {
-      if (changedText(op)) markRect(op.rect);
-    } else if (surface_.circleDrawable(op.cx, op.cy, op.radius)) {
-      // A ring touches a thin line of tiles, not its whole square.
-      for (const auto& [x, y] : Canvas::circlePixels(op.cx, op.cy, op.radius)) {
-        if (bounds.contains(x, y)) damaged[std::size_t(y / kTile) * wide + x / kTile] = 1;
-      }
-    }
-  };
-
-  // Pictures ORed at the same place in both drawings cancel out, whatever their order; every
-  // other one, and everything that is not a picture, is redrawn where it lies.
-  struct Placed {
-    const Picture* picture;
-    int x, y;
-    std::size_t index;
-    auto operator<=>(const Placed&) const = default;
-  };
-  auto placed = [](const std::vector<DrawOp>& ops, std::vector<Placed>& out) {
-    for (std::size_t i = 0; i < ops.size(); ++i) {
-      if (ops[i].kind == DrawOp::Kind::Picture) {
-        out.push_back({ops[i].picture, ops[i].rect.x, ops[i].rect.y, i});
-      }
-    }
-    std::sort(out.begin(), out.end());
-  };
-  std::vector<Placed> before, after;
-  placed(previous_, before);
-  placed(ops_, after);
-  auto same = [](const Placed& a, const Placed& b) {
-    return a.picture == b.picture && a.x == b.x && a.y == b.y;
-  };
-  auto less = [](const Placed& a, const Placed& b) {
-    return std::tie(a.picture, a.x, a.y) < std::tie(b.picture, b.x, b.y);
-  };
-  std::size_t i = 0, j = 0;
-  while (i < before.size() || j < after.size()) {
-    if (i < before.size() && j < after.size() && same(before[i], after[j])) {
-      ++i;
-      ++j;
-    } else if (j == after.size() || (i < before.size() && less(before[i], after[j]))) {
-      markRect(previous_[before[i++].index].rect);
-    } else {
-      markRect(ops_[after[j++].index].rect);
-    }
-  }
-  for (const DrawOp& op : previous_) {
-    if (op.kind != DrawOp::Kind::Picture) markOp(op);
-  }
-  for (const DrawOp& op : ops_) {
-    if (op.kind != DrawOp::Kind::Picture) markOp(op);
-  }
+  if (state_ != State::Deferred) return;
+  state_ = State::Recorded;
+  const std::vector<Rect> changed = settleDrawing(
+      surface_, previous_, ops_, [this](Canvas& c, Rect area) { paintBackground(c, area); });
   previous_.clear();
-
-  const auto changed = static_cast<std::size_t>(std::count(damaged.begin(), damaged.end(), 1));
-  if (changed * kFullRedrawShare > damaged.size()) {
-    redrawAll();
-    return;
-  }
-
-  // Runs of damaged tiles along each row of tiles, redrawn from the background up.
-  std::vector<Rect> runs;
-  std::vector<std::size_t> rowStart(std::size_t(high) + 1, 0);
-  for (int ty = 0; ty < high; ++ty) {
-    rowStart[std::size_t(ty)] = runs.size();
-    for (int tx = 0; tx < wide;) {
-      if (!damaged[std::size_t(ty) * wide + tx]) {
-        ++tx;
-        continue;
-      }
-      const int first = tx;
-      while (tx < wide && damaged[std::size_t(ty) * wide + tx]) ++tx;
-      runs.push_back(
-          Rect{first * kTile, ty * kTile, (tx - first) * kTile, kTile}.intersect(bounds));
-    }
-  }
-  rowStart[std::size_t(high)] = runs.size();
-  for (const Rect& run : runs) paintBackground(surface_, run);
-  for (const DrawOp& op : ops_) {
-    if (op.kind == DrawOp::Kind::Circle) {
-      drawOp(op, bounds, &damaged, wide);
-      continue;
-    }
-    const Rect r = op.rect.intersect(bounds);
-    if (r.empty()) continue;
-    for (int ty = r.y / kTile; ty <= (r.y + r.h - 1) / kTile; ++ty) {
-      for (std::size_t k = rowStart[std::size_t(ty)]; k < rowStart[std::size_t(ty) + 1]; ++k) {
-        const Rect c = runs[k].intersect(r);
-        if (!c.empty()) drawOp(op, c, nullptr, 0);
-      }
-    }
-  }
-  // Reported in few rectangles (each is one more piece to compose and one more image request
-  // to the window system): a run joins a rectangle whose box around both is at most twice what
-  // they cover, so a ring's scattered tiles go as one piece and far-apart changes stay apart.
-  struct Shown {
-    Rect box;
-    long long covered;
-  };
-  auto area = [](Rect r) { return static_cast<long long>(r.w) * r.h; };
-  std::vector<Shown> shown;
-  for (const Rect& run : runs) {
-    auto near = std::find_if(shown.begin(), shown.end(), [&](const Shown& s) {
-      return area(s.box.unite(run)) <= 2 * (s.covered + area(run));
-    });
-    if (near != shown.end()) {
-      near->box = near->box.unite(run);
-      near->covered += area(run);
-    } else {
-      shown.push_back({run, area(run)});
-    }
-  }
-  for (const Shown& s : shown) markDrawn(s.box);
+  for (const Rect& r : changed) markDrawn(r);
 }
 
 void PictureBox::PaintPicture(const Picture& picture, double x, double y, unsigned rasterOp) {
   if (rasterOp != kSrcPaint) {
     throw std::invalid_argument("PaintPicture: unsupported raster operation");
   }
-  const Canvas& src = pixelsOf(picture);
-  DrawOp op;
-  op.kind = DrawOp::Kind::Picture;
-  op.picture = &picture;
-  op.rect = {twipsToPixels(x), twipsToPixels(y), src.width(), src.height()};
-  draw(std::move(op));
+  draw(pictureOp(picture, twipsToPixels(x), twipsToPixels(y)));
 }
 
 void PictureBox::Circle(double x, double y, double radius, ColorRef color) {
   // Twips go to pixels unrounded: the outline picks its own nearest pixels, and a half-pixel
   // radius (907.5 twips is 60.5 pixels) must reach the circle as it is.
-  DrawOp op;
-  op.kind = DrawOp::Kind::Circle;
-  op.cx = x / kTwipsPerPixel;
-  op.cy = y / kTwipsPerPixel;
-  op.radius = radius / kTwipsPerPixel;
-  op.color = toPixel(color);
-  const int reach = static_cast<int>(op.radius) + 2;
-  op.rect = {static_cast<int>(op.cx) - reach, static_cast<int>(op.cy) - reach, 2 * reach + 1,
-             2 * reach + 1};
-  draw(std::move(op));
+  draw(circleOp(x / kTwipsPerPixel, y / kTwipsPerPixel, radius / kTwipsPerPixel, toPixel(color)));
 }
 
 void PictureBox::Print(std::string_view text) {
   const int x = twipsToPixels(CurrentX);
   const int y = twipsToPixels(CurrentY);
   const int lh = lineHeight(Font);
-  if (!FontTransparent) {
-    DrawOp fill;
-    fill.kind = DrawOp::Kind::Fill;
-    fill.rect = {x, y, textWidth(Font, text), lh};
-    fill.color = toPixel(BackColor);
-    draw(std::move(fill));
-  }
-  DrawOp op;
-  op.kind = DrawOp::Kind::Text;
-  op.rect = textBounds(Font, text, x, y);
-  op.color = toPixel(ForeColor);
-  op.font = Font;
-  op.text = std::string(text);
+  if (!FontTransparent) draw(fillOp({x, y, textWidth(Font, text), lh}, toPixel(BackColor)));
+  DrawOp op = textOp(Font, std::string(text), x, y, toPixel(ForeColor));
   if (!op.rect.empty()) draw(std::move(op));
   CurrentX = 0;
   CurrentY += pixelsToTwips(lh);
@@ -544,8 +316,8 @@ void PictureBox::paint(Canvas& frame, int originX, int originY, Rect clip) const
   const Rect r = offset(pixelRect(), originX, originY);
   const Rect area = r.intersect(clip);
   if (area.empty()) return;
-  if (hasSurface_) {
-    frame.blit(surface(), r.x, r.y, area);
+  if (state_ != State::Bare) {
+    frame.blit(surface_, r.x, r.y, area);
   } else {
     // Never drawn on: the background straight from its picture, with no surface of its own.
     const Canvas* picture = background_ ? &pixelsOf(*background_) : nullptr;

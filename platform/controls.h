@@ -10,6 +10,7 @@
 
 #include "platform/canvas.h"
 #include "platform/design.h"
+#include "platform/retained.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -147,11 +148,10 @@ inline constexpr unsigned kSrcPaint = 0x00EE0086u;
 // A picture box: a drawing surface over a background picture, holding child controls.
 // Drawing coordinates are twips (single precision, may be fractional).
 //
-// What is drawn after a Cls is remembered. The next Cls does not repaint at once: the drawing
-// that follows is collected, and settle() (before the screen is composed, or when the surface
-// is read) redraws only where it differs from the last, with the same pixels a full redraw
-// gives. Pictures are ORed, so the order of those that did not move does not matter; circles
-// are always redrawn, and texts and fills wherever what lies under or over them changed.
+// What is drawn after a Cls is kept (platform/retained.h). The next Cls does not repaint at
+// once: the drawing that follows is collected, and settle(), which the run time calls before it
+// composes the screen, redraws only where it differs from the last, with the same pixels a
+// full redraw gives.
 class PictureBox : public Control {
  public:
   PictureBox(Form& form, PictureBox* container, const ControlDesign& design);
@@ -179,10 +179,16 @@ class PictureBox : public Control {
   bool FontTransparent;
   FontSpec Font;
 
-  const Canvas& surface() const;
+  // The drawing surface as last settled (after a Cls, settle() first to see what followed);
+  // empty while the box was never drawn on.
+  const Canvas& surface() const { return surface_; }
   const Picture* backgroundPicture() const { return background_; }
   // Redraws what changed since the drawing before the last Cls and reports it for repainting.
   void settle();
+  // Every Cls repaints the whole box at once (the reference the settled drawing is tested
+  // against) instead of settling.
+  void setRedrawInFull(bool inFull) { redrawInFull_ = inFull; }
+  bool redrawsInFull() const { return redrawInFull_; }
   using Control::move;
   // A new size gives a new surface: the drawing is kept at its top-left, the rest is background.
   void move(double left, double top, double width, double height) override;
@@ -191,33 +197,21 @@ class PictureBox : public Control {
   KeyHandler onKeyDown;
   KeyHandler onKeyUp;
 
-  // Every Cls repaints the whole box at once: the reference the settled drawing is tested
-  // against.
-  bool redrawInFull = false;
-
  private:
-  struct DrawOp {
-    enum class Kind : std::uint8_t { Picture, Circle, Text, Fill };
-    Kind kind = Kind::Picture;
-    Rect rect;  // the pixels it may touch
-    const Picture* picture = nullptr;
-    double cx = 0, cy = 0, radius = 0;
-    Pixel color = 0;
-    FontSpec font;
-    std::string text;
-    bool operator==(const DrawOp&) const = default;
+  enum class State : std::uint8_t {
+    Bare,        // never drawn on: shows its background with no surface of its own
+    Unrecorded,  // drawn on, but what was drawn since the last Cls is not all kept
+    Recorded,    // drawn, and every operation since the last Cls kept
+    Deferred,    // a Cls waits to be settled: the operations since are kept, not yet drawn
   };
-  // Draws op now, or only collects it while a Cls waits to be settled; remembered either way.
+  // Draws op now, or only collects it while a Cls waits to be settled; kept either way.
   void draw(DrawOp op);
-  // Draws op inside clip; a circle only on damaged tiles when tiles are given.
-  void drawOp(const DrawOp& op, Rect clip, const std::vector<std::uint8_t>* tiles, int tilesWide);
   void resizeSurface();
   void ensureSurface();  // a box that was never drawn on shows its background without a copy
-  void paintBackground(Canvas& canvas) const;  // back colour where needed, then the picture
+  // The back colour where the picture does not cover area, then the picture.
   void paintBackground(Canvas& canvas, Rect area) const;
   void markDrawn(Rect pixels);
   void stopRecording();  // the surface changed outside the drawing operations
-  void redrawAll();      // background and every operation since the Cls
 
   // The surface areas already reported as changed since the run time last composed the screen:
   // a tick paints a thousand pictures inside the cleared field, and each need not report again.
@@ -226,11 +220,10 @@ class PictureBox : public Control {
 
   const Picture* background_;
   Canvas surface_;
-  bool hasSurface_ = false;
-  std::vector<DrawOp> ops_;       // drawn since the last Cls, in order
-  std::vector<DrawOp> previous_;  // drawn between the two Cls before
-  bool recording_ = false;        // ops_ is the whole drawing since a Cls
-  bool deferred_ = false;         // ops_ is collected, not yet drawn
+  State state_ = State::Bare;
+  bool redrawInFull_ = false;
+  DrawList ops_;       // drawn since the last Cls, in order
+  DrawList previous_;  // drawn between the two Cls before
   std::vector<std::unique_ptr<Control>> children_;
 };
 

@@ -6,8 +6,9 @@
 #include <exception>
 #include <utility>
 
-#include "platform/inputbox.h"
 #include "platform/fatal_error.h"
+#include "platform/inputbox.h"
+#include "platform/retained.h"
 
 namespace platform {
 
@@ -17,34 +18,6 @@ namespace {
 constexpr int kRndBits = 24;
 constexpr float kRndScale = 1.0f / static_cast<float>(1u << kRndBits);
 constexpr Pixel kNoForm = 0;  // the screen where no form is shown
-// A tick changes a few scattered places (the head, the tail, a ring, the status texts): kept
-// apart they are composed and presented alone instead of as one box around them all.
-constexpr std::size_t kMaxDirtyRects = 16;
-
-long long area(const Rect& r) { return r.empty() ? 0 : static_cast<long long>(r.w) * r.h; }
-
-// Adds r to a short list of changed rectangles; past the limit it joins the one it grows least.
-void addRect(std::vector<Rect>& list, Rect r) {
-  if (r.empty()) return;
-  for (const Rect& d : list) {
-    if (d.unite(r) == d) return;
-  }
-  std::erase_if(list, [&](const Rect& d) { return r.unite(d) == r; });
-  if (list.size() < kMaxDirtyRects) {
-    list.push_back(r);
-    return;
-  }
-  std::size_t best = 0;
-  long long bestGrowth = -1;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const long long growth = area(list[i].unite(r)) - area(list[i]);
-    if (bestGrowth < 0 || growth < bestGrowth) {
-      best = i;
-      bestGrowth = growth;
-    }
-  }
-  list[best] = list[best].unite(r);
-}
 
 }  // namespace
 
@@ -367,12 +340,12 @@ void Runtime::freeRetired() {
 
 void Runtime::invalidate(Rect screenPixels) {
   const Rect screen{0, 0, backend_.screenWidth(), backend_.screenHeight()};
-  addRect(dirty_, screenPixels.intersect(screen));
+  addChangedRect(dirty_, screenPixels.intersect(screen));
 }
 
 void Runtime::invalidateAll() {
   dirty_.clear();
-  addRect(dirty_, {0, 0, backend_.screenWidth(), backend_.screenHeight()});
+  addChangedRect(dirty_, {0, 0, backend_.screenWidth(), backend_.screenHeight()});
 }
 
 void Runtime::invalidateUncovered() {
@@ -414,7 +387,7 @@ void Runtime::compose(Canvas& target) {
     } else {
       target.fillRect(r, kNoForm);
     }
-    addRect(presentDirty_, r);
+    addChangedRect(presentDirty_, r);
     underPrompt = underPrompt || (dialog_ && !r.intersect(dialog_->bounds()).empty());
   }
   // The prompt is opaque over its bounds: painted whole again over what was composed under it.

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "platform/retained.h"
 #include "platform/sdl/clock.h"
 #include "platform/sdl/events.h"
 #include "platform/sdl/tone.h"
@@ -53,11 +55,11 @@ bool WebBackend::waitEvent(Event& out, std::int64_t timeoutMs) {
 
 void WebBackend::present(const Canvas& frame, Rect dirty) { browser::present(frame, dirty); }
 
-// One canvas update a present: the page trims the box to what differs from its canvas.
+// One canvas update a present (the changed-rectangle rule with room for one): the page trims
+// the box to what differs from its canvas.
 void WebBackend::present(const Canvas& frame, std::span<const Rect> dirty) {
-  Rect box;
-  for (const Rect& r : dirty) box = box.unite(r);
-  browser::present(frame, box);
+  const std::vector<Rect> box = mergeChangedRects(dirty, 1);
+  browser::present(frame, box.empty() ? Rect{} : box.front());
 }
 
 void WebBackend::beep() {

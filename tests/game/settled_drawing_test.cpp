@@ -17,38 +17,39 @@ namespace {
 
 namespace key = platform::key;
 
-// One game on its own headless screen; the two players see the same random numbers.
+// One game on its own headless screen; the two players see the same random numbers. A fresh
+// game is a fresh form, so the way its field redraws is set again on every restart.
 struct Player {
-  explicit Player(bool inFull) {
+  explicit Player(bool inFull) : inFull_(inFull) {
     m.difficulty = std::string(texts::settings::kNormal);
     m.soundMode = std::string(texts::settings::kBeeping);
     backend.setSeed(11);
     game.form().Show();
-    field().redrawInFull = inFull;
+    field().setRedrawInFull(inFull_);
   }
   platform::PictureBox& field() { return game.form().pictureBox("Picture1"); }
   void restart() {
     game.form().Unload();
     game.form().Show();
-    field().redrawInFull = inFull_;
+    field().setRedrawInFull(inFull_);
   }
-  void setInFull(bool inFull) {
-    inFull_ = inFull;
-    field().redrawInFull = inFull;
+  // The field as drawn so far: what waits to be settled is settled first.
+  const platform::Canvas& settledField() {
+    field().settle();
+    return field().surface();
   }
 
+  const bool inFull_;
   platform::HeadlessBackend backend{1024, 768};
   platform::Runtime rt{backend};
   Module1 m;
   GameScreen game{rt, m};
-  bool inFull_ = false;
 };
 
 TEST(SettledDrawing, MatchesAFullRedrawOverRandomPlay) {
   platform::setDecimalSeparator(',');
   Player settled(false);
   Player full(true);
-  full.setInFull(true);
   std::mt19937 dice(2024);
   int games = 1, collected = 0, maxZones = 0;
   for (int tick = 0; tick < 4000; ++tick) {
@@ -73,9 +74,11 @@ TEST(SettledDrawing, MatchesAFullRedrawOverRandomPlay) {
     }
     collected = std::max(collected, static_cast<int>(settled.m.snakeLength));
     maxZones = std::max(maxZones, static_cast<int>(settled.m.zoneCount));
-    // Compose now and then too: settling happens before the screen is composed or read.
+    // Compose now and then too: the run time settles before it composes.
     if (tick % 3 == 0) settled.rt.pump();
-    ASSERT_EQ(settled.field().surface(), full.field().surface()) << "tick " << tick;
+    // A reference that slipped back to settled drawing would agree with anything.
+    ASSERT_TRUE(full.field().redrawsInFull()) << "tick " << tick;
+    ASSERT_EQ(settled.settledField(), full.settledField()) << "tick " << tick;
   }
   platform::setDecimalSeparator('\0');
   // The play reached what the settling has to get right: growth, several zones, new games.

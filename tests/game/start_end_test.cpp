@@ -112,7 +112,7 @@ TEST_F(EndTest, StatusTexts) {
 
 TEST_F(EndTest, EndTextsSitOnBoxesOfTheFieldColourAndStatusTextsHaveNone) {
   startClear();
-  const platform::Canvas& s = field().surface();
+  const platform::Canvas& s = settledField();
   const platform::Canvas& background = platform::pixelsOf(screens::picFieldBackground);
   const platform::Pixel box = platform::toPixel(field().BackColor);
   // Above the capitals of each text cell the status texts leave the background untouched.

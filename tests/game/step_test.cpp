@@ -187,7 +187,7 @@ TEST_F(StepTest, RingIsDrawnAtHalfTheZonePlusThePulse) {
   m.zoneX[0] = 3000, m.zoneY[0] = 3000;
   m.zoneRadius = 600;  // radius 907.5 twips = 60.5 pixels around (220.5, 220.5)
   game.Advance(m.headX, m.headY);
-  const platform::Canvas& s = field().surface();
+  const platform::Canvas& s = settledField();
   const platform::Pixel ring = platform::toPixel(game.form().shape("Shape2").borderColor());
   auto ringNear = [&](int x, int y) {
     for (int dy = -1; dy <= 1; ++dy) {
@@ -233,11 +233,11 @@ void expectOnlyTheEndDrawnOver(GameScreen& game, const platform::Canvas& under,
 
 TEST_F(StepTest, CrashIntoAWallKeepsThePreviousFieldUnderTheEndTexts) {
   startClear(11000, 5000);
-  const platform::Canvas before = field().surface();
+  const platform::Canvas before = settledField();
   m.headX = 11386;
   game.Advance(m.headX, m.headY);
   ASSERT_TRUE(m.gameOver);
-  expectOnlyTheEndDrawnOver(game, before, field().surface(), 11386, 5000);
+  expectOnlyTheEndDrawnOver(game, before, settledField(), 11386, 5000);
 }
 
 TEST_F(StepTest, CrashIntoTheTailDrawsTheWholeNewFieldUnderTheEndTexts) {
@@ -254,13 +254,13 @@ TEST_F(StepTest, CrashIntoTheTailDrawsTheWholeNewFieldUnderTheEndTexts) {
   m.headX = 0, m.headY = 0;
   game.Advance(5000, 5000);
   ASSERT_FALSE(m.gameOver);
-  const platform::Canvas newField = field().surface();
+  const platform::Canvas newField = settledField();
 
   bend();
   m.headX = 5000, m.headY = 5000;
   game.Advance(5000, 5000);
   ASSERT_TRUE(m.gameOver);
-  expectOnlyTheEndDrawnOver(game, newField, field().surface(), 5000, 5000);
+  expectOnlyTheEndDrawnOver(game, newField, settledField(), 5000, 5000);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST_F(TickTest, StatusPanelsShowTheLengthAndVoltageOfEachCollection) {
     startClear();
     m.snakeLength = length, m.voltage = volts;
     game.Advance(m.headX, m.headY);
-    return statusOf(field().surface());
+    return statusOf(settledField());
   };
   const struct {
     int kind, length;
@@ -72,7 +72,7 @@ TEST_F(TickTest, StatusPanelsShowTheLengthAndVoltageOfEachCollection) {
   for (const auto& c : collections) expected.push_back(drawnFor(c.length, c.volts));
 
   startClear();
-  Status previous = statusOf(field().surface());
+  Status previous = statusOf(settledField());
   for (std::size_t i = 0; i < std::size(collections); ++i) {
     SCOPED_TRACE(i);
     batteryAhead();
@@ -81,7 +81,7 @@ TEST_F(TickTest, StatusPanelsShowTheLengthAndVoltageOfEachCollection) {
     m.zoneCount = 1;
     game.Timer1_Timer();
     ASSERT_FALSE(m.gameOver);
-    const Status shown = statusOf(field().surface());
+    const Status shown = statusOf(settledField());
     // Both texts change with every battery, and to what a step draws for the new values.
     EXPECT_TRUE(shown[0] != previous[0]) << "stale length";
     EXPECT_TRUE(shown[1] != previous[1]) << "stale voltage";
@@ -97,10 +97,10 @@ TEST_F(TickTest, BatteryCollectedOnTheCrashingTickCountsInTheSummary) {
     const platform::Label& line = game.form().label("Label7");
     const int top = platform::twipsToPixels(line.top());
     const int rows = platform::lineHeight(line.font());
-    const platform::Canvas before = field().surface();
+    const platform::Canvas before = settledField();
     end();
     std::vector<std::pair<int, platform::Pixel>> drawn;
-    const platform::Canvas& after = field().surface();
+    const platform::Canvas& after = settledField();
     for (int y = top; y < top + rows; ++y)
       for (int x = 0; x < after.width(); ++x)
         if (after.at(x, y) != before.at(x, y))

@@ -47,6 +47,11 @@ class PictureBoxTest : public ::testing::Test {
   }
 
   PictureBox& box() { return form.pictureBox("Picture1"); }
+  // The box's drawing so far, settled as the run time settles it before composing.
+  const Canvas& surface() {
+    box().settle();
+    return box().surface();
+  }
   Canvas fresh() const { return Canvas(kBoxW, kBoxH, kGreen); }
 
   const Picture& dot = makePicture(Canvas(4, 4, 0xFF0000));
@@ -59,16 +64,16 @@ TEST_F(PictureBoxTest, PaintPictureOrsAtTheNearestPixelAndClsRestores) {
   box().PaintPicture(dot, 307.5, 150);  // 20.5 pixels round up to 21
   Canvas expected = fresh();
   expected.fillRect({21, 10, 4, 4}, 0xFFA000);
-  EXPECT_EQ(box().surface(), expected);
+  EXPECT_EQ(surface(), expected);
   box().Cls();
-  EXPECT_EQ(box().surface(), fresh());
+  EXPECT_EQ(surface(), fresh());
 }
 
 TEST_F(PictureBoxTest, CircleTakesTwipsUnrounded) {
   // The zone ring: 907.5 twips is 60.5 pixels around pixel (100, 100).
   box().Circle(1500, 1500, 907.5, rgb(67, 87, 148));
-  EXPECT_EQ(inkBox(box().surface(), box().surface().bounds(), kGreen), (Rect{40, 40, 121, 121}));
-  EXPECT_EQ(box().surface().at(40, 100), toPixel(rgb(67, 87, 148)));
+  EXPECT_EQ(inkBox(surface(), surface().bounds(), kGreen), (Rect{40, 40, 121, 121}));
+  EXPECT_EQ(surface().at(40, 100), toPixel(rgb(67, 87, 148)));
 }
 
 TEST_F(PictureBoxTest, PrintPutsTheCellAtThePrintPositionAndMovesToTheNextLine) {
@@ -77,7 +82,7 @@ TEST_F(PictureBoxTest, PrintPutsTheCellAtThePrintPositionAndMovesToTheNextLine) 
   box().CurrentX = 1500;
   box().CurrentY = 750;
   box().Print("H");
-  const Rect ink = inkBox(box().surface(), box().surface().bounds(), kGreen);
+  const Rect ink = inkBox(surface(), surface().bounds(), kGreen);
   const Rect cell{100, 50, textWidth(kFont, "H"), lh};
   EXPECT_EQ(ink.intersect(cell), ink) << "ink outside the text cell";
   EXPECT_LE(ink.x, 100 + 2);
@@ -90,8 +95,8 @@ TEST_F(PictureBoxTest, PrintPutsTheCellAtThePrintPositionAndMovesToTheNextLine) 
   // The next print goes one line further down.
   box().CurrentX = 1500;
   box().Print("H");
-  EXPECT_EQ(inkBox(box().surface(), box().surface().bounds(), kGreen).y, ink.y);
-  EXPECT_EQ(inkBox(box().surface(), {0, 50 + lh, kBoxW, lh}, kGreen).y, ink.y + lh);
+  EXPECT_EQ(inkBox(surface(), surface().bounds(), kGreen).y, ink.y);
+  EXPECT_EQ(inkBox(surface(), {0, 50 + lh, kBoxW, lh}, kGreen).y, ink.y + lh);
 }
 
 TEST_F(PictureBoxTest, OpaquePrintFillsTheCellWithBackColor) {
@@ -102,9 +107,9 @@ TEST_F(PictureBoxTest, OpaquePrintFillsTheCellWithBackColor) {
   box().CurrentY = 750;
   box().Print("Konec hry!");
   const Rect cell{100, 50, textWidth(kFont, "Konec hry!"), lh};
-  EXPECT_EQ(inkBox(box().surface(), box().surface().bounds(), kGreen), cell);
-  EXPECT_EQ(box().surface().at(cell.x, cell.y), kBackPixel);
-  EXPECT_EQ(box().surface().at(cell.x + cell.w - 1, cell.y + cell.h - 1), kBackPixel);
+  EXPECT_EQ(inkBox(surface(), surface().bounds(), kGreen), cell);
+  EXPECT_EQ(surface().at(cell.x, cell.y), kBackPixel);
+  EXPECT_EQ(surface().at(cell.x + cell.w - 1, cell.y + cell.h - 1), kBackPixel);
 }
 
 TEST_F(PictureBoxTest, PrintNumberWritesTheSignPlaceAndATrailingBlank) {
@@ -117,29 +122,29 @@ TEST_F(PictureBoxTest, PrintNumberWritesTheSignPlaceAndATrailingBlank) {
     SCOPED_TRACE(k.same);
     box().Cls();
     box().PrintNumber(k.value);
-    const Canvas asNumber = box().surface();
+    const Canvas asNumber = surface();
     box().Cls();
     box().Print(k.same);
-    EXPECT_EQ(asNumber, box().surface());
+    EXPECT_EQ(asNumber, surface());
   }
   setDecimalSeparator('\0');
 
   // The leading blank moves the digits one blank's width right of where "100" stands.
   box().Cls();
   box().Print("100");
-  const int plain = inkBox(box().surface(), box().surface().bounds(), kGreen).x;
+  const int plain = inkBox(surface(), surface().bounds(), kGreen).x;
   box().Cls();
   box().PrintNumber(100);
-  const int number = inkBox(box().surface(), box().surface().bounds(), kGreen).x;
+  const int number = inkBox(surface(), surface().bounds(), kGreen).x;
   EXPECT_EQ(number - plain, textWidth(kFont, " "));
 }
 
 TEST_F(PictureBoxTest, MovingToANewSizeKeepsTheDrawingAtTheTopLeft) {
   box().PaintPicture(dot, 0, 0);
   box().move(box().left(), box().top(), pixelsToTwips(kBoxW + 50), pixelsToTwips(kBoxH));
-  ASSERT_EQ(box().surface().width(), kBoxW + 50);
-  EXPECT_EQ(box().surface().at(0, 0), 0xFFA000u);
-  EXPECT_EQ(box().surface().at(kBoxW + 10, 5), kBackPixel);  // beyond the background picture
+  ASSERT_EQ(surface().width(), kBoxW + 50);
+  EXPECT_EQ(surface().at(0, 0), 0xFFA000u);
+  EXPECT_EQ(surface().at(kBoxW + 10, 5), kBackPixel);  // beyond the background picture
 }
 
 // Every change reaches the screen, and only the area it touched is recomposed and presented.
@@ -222,11 +227,11 @@ TEST_P(SettledText, EqualsTheTickDrawnInFull) {
   env.runtime.pump();
   box().Cls();
   GetParam().second(box(), bar);
-  const Canvas settled = box().surface();
-  box().redrawInFull = true;
+  const Canvas settled = surface();
+  box().setRedrawInFull(true);
   box().Cls();
   GetParam().second(box(), bar);
-  EXPECT_EQ(settled, box().surface());
+  EXPECT_EQ(settled, surface());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -292,6 +297,20 @@ TEST_F(PictureBoxTest, DrawingInAnAreaAlreadyShownReachesTheScreenAgain) {
     env.runtime.pump();
     EXPECT_EQ(env.backend.screen(), env.runtime.render(form)) << tick;
   }
+}
+
+// Two reports close together are joined into one: the pixels between them count as reported,
+// so the joined rectangle is what must reach the screen, or a later dot between them is lost.
+// A strip changed below the first dot makes the run time join its own rectangles otherwise.
+TEST_F(PictureBoxTest, DrawingBetweenJoinedReportsReachesTheScreen) {
+  box().Cls();
+  env.runtime.pump();
+  env.runtime.invalidate({kBoxX + 20, kBoxY + 24, 4, 40});
+  box().PaintPicture(dot, 300, 300);  // pixels (20, 20)
+  box().PaintPicture(dot, 450, 300);  // (30, 20)
+  box().PaintPicture(dot, 375, 300);  // between the two
+  env.runtime.pump();
+  EXPECT_EQ(env.backend.screen(), env.runtime.render(form));
 }
 
 }  // namespace

@@ -1,0 +1,159 @@
+// @file Retained drawing: a picture box's drawing kept as a list of operations, the damage
+// between two such drawings on a grid of tiles, and the one rule that merges changed rectangles.
+//
+// The invariant. After settling, every pixel of the surface equals the background with the
+// current operations drawn over it in order, and every pixel that changed lies in a rectangle
+// reported as changed.
+//
+// Why settling keeps it, going from the drawing before a Cls to the drawing after it:
+// - Pictures ORed at the same place in both drawings cancel out, whatever their order: OR
+//   commutes, so those pixels come out the same. Every other picture marks the tiles it covers.
+// - Every circle of either drawing marks the tiles along its outline (the rings pulse every
+//   tick). A text or fill marks its tiles unless the operations touching it are the very same
+//   ones in the same order in both drawings (then every pixel there comes out the same).
+// - The marked tiles are painted again from the background up, with every operation of the new
+//   drawing in its order, clipped to them: each pixel there gets exactly what a full redraw
+//   gives it. Outside them only the cancelled pictures differed in order, which OR forgives.
+// - Where rings and changed texts alone would touch a third of the surface, or the marked tiles
+//   do, the whole surface is redrawn instead (clipping a thousand pictures to scattered tiles
+//   costs more). Either way the rectangles reported cover every repainted tile; merging them
+//   only ever grows what is reported.
+// Held to it against a full redraw: random drawings in tests/platform/retained_test.cpp, and
+// 4 000 random ticks of a whole game in tests/game/settled_drawing_test.cpp.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/canvas.h"
+#include "platform/text.h"
+
+namespace platform {
+
+// --- The draw list --------------------------------------------------------------
+
+// One drawing operation in surface pixels, with the pixels it may touch.
+struct DrawOp {
+  enum class Kind : std::uint8_t { Picture, Circle, Text, Fill };
+
+  // Draws the operation on canvas inside clip.
+  void drawOn(Canvas& canvas, Rect clip) const;
+
+  Kind kind = Kind::Picture;
+  Rect rect;  // the pixels it may touch
+  const Picture* picture = nullptr;
+  double cx = 0, cy = 0, radius = 0;
+  Pixel color = 0;
+  FontSpec font;
+  std::string text;
+  // Equal operations leave equal pixels over equal pixels.
+  bool operator==(const DrawOp&) const = default;
+};
+
+// A picture ORed at its own size with its top-left at (x, y).
+DrawOp pictureOp(const Picture& picture, int x, int y);
+// A one-pixel outline circle; centre and radius may be fractional.
+DrawOp circleOp(double cx, double cy, double radius, Pixel color);
+// One line of text with its cell's top-left at (x, y).
+DrawOp textOp(const FontSpec& font, std::string text, int x, int y, Pixel color);
+DrawOp fillOp(Rect rect, Pixel color);
+
+// A drawing: its operations in the order they were drawn.
+using DrawList = std::vector<DrawOp>;
+
+// Whether the operations of a and b that touch area are the same ones in the same order: then
+// both drawings leave the same pixels there.
+bool sameAround(const DrawList& a, const DrawList& b, Rect area);
+
+// --- Changed rectangles ----------------------------------------------------------
+
+// A tick changes a few scattered places (the head, the tail, a ring, the status texts): kept
+// apart they are composed and presented alone instead of as one box around them all.
+inline constexpr std::size_t kMaxChangedRects = 16;
+
+// The one rule for a short list of changed rectangles (a picture box's reports, the run time's
+// dirty and presented areas). r adds nothing when a listed rectangle holds it; else it joins
+// the first one whose box around both is at most twice what the two cover (a ring's scattered
+// tiles go as one piece, far-apart changes stay apart), and listed ones the box then holds are
+// dropped; else it is listed alone, and past limit it joins the one it grows least.
+// Returns the listed rectangle that now holds r, or an empty one when r added nothing.
+Rect addChangedRect(std::vector<Rect>& list, Rect r, std::size_t limit = kMaxChangedRects);
+// rects merged by that rule into at most limit rectangles (1: the box around them all).
+std::vector<Rect> mergeChangedRects(std::span<const Rect> rects,
+                                    std::size_t limit = kMaxChangedRects);
+
+// --- The damage grid -------------------------------------------------------------
+
+// Runs of damaged tiles along each row of tiles, clipped to the surface.
+class TileRuns {
+ public:
+  const std::vector<Rect>& runs() const { return runs_; }
+  // Calls visit(piece) for every non-empty part of r inside a run.
+  template <typename Visit>
+  void forEachIn(Rect r, Visit visit) const;
+  // The runs merged into few rectangles to report.
+  std::vector<Rect> merged() const { return mergeChangedRects(runs_); }
+
+ private:
+  friend class DamageGrid;
+  int tile_ = 1;
+  std::vector<Rect> runs_;             // rows top to bottom, each left to right
+  std::vector<std::size_t> rowStart_;  // runs_ of tile row k: [rowStart_[k], rowStart_[k + 1])
+};
+
+// Which tiles of a surface a change touches, on a grid of tiles kTile pixels square.
+class DamageGrid {
+ public:
+  static constexpr int kTile = 16;
+
+  DamageGrid(int width, int height);
+
+  void markRect(Rect r);
+  // Only the tiles along the outline of the circle drawn with that centre and radius.
+  void markRing(double cx, double cy, double radius);
+  // Whether the tile holding pixel (x, y) of the surface is damaged.
+  bool damagedAt(int x, int y) const {
+    return damaged_[static_cast<std::size_t>(y / kTile) * wide_ + x / kTile] != 0;
+  }
+  std::size_t damagedTiles() const;
+  std::size_t tiles() const { return damaged_.size(); }
+  TileRuns rowRuns() const;
+
+ private:
+  Rect bounds_;
+  int wide_, high_;
+  std::vector<std::uint8_t> damaged_;
+};
+
+// --- Settling --------------------------------------------------------------------
+
+// Paints the background into an area of a surface.
+using PaintBackground = std::function<void(Canvas& surface, Rect area)>;
+
+// Paints surface afresh: the background, then every operation of drawing in order.
+void redrawAll(Canvas& surface, const DrawList& drawing, const PaintBackground& background);
+// Brings surface, which shows before over the background, to show after instead, repainting
+// only where the two differ. Returns the rectangles that changed, merged.
+std::vector<Rect> settleDrawing(Canvas& surface, const DrawList& before, const DrawList& after,
+                                const PaintBackground& background);
+
+template <typename Visit>
+void TileRuns::forEachIn(Rect r, Visit visit) const {
+  if (r.empty() || rowStart_.size() < 2) return;
+  const int rows = static_cast<int>(rowStart_.size()) - 1;
+  const int first = std::max(0, r.y / tile_);
+  const int last = std::min(rows - 1, (r.y + r.h - 1) / tile_);
+  for (int row = first; row <= last; ++row) {
+    for (std::size_t k = rowStart_[std::size_t(row)]; k < rowStart_[std::size_t(row) + 1]; ++k) {
+      const Rect piece = runs_[k].intersect(r);
+      if (!piece.empty()) visit(piece);
+    }
+  }
+}
+
+}  // namespace platform
