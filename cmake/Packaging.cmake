@@ -1,6 +1,5 @@
 # The Debian package, by CPack from the install rules (app/linux):
-#   cmake -S . -B build-deb -DCMAKE_INSTALL_BINDIR=games && cmake --build build-deb
-#   cpack --config build-deb/CPackConfig.cmake -B out/deb        (scripts/deb does both)
+#   cmake --preset deb && cmake --build --preset deb && cpack --preset deb   (scripts/deb)
 # The names below describe the project wherever a package or software centre needs them.
 
 # PLACEHOLDER: the project has no web page of its own yet. example.org is reserved for examples

@@ -50,6 +50,7 @@ preset_dir() {  # preset: its build folder, as CMakePresets.json names it
     fuzz) echo "$repo/build-fuzz" ;;
     win64) echo "$repo/build-win" ;;
     web) echo "$repo/build-web" ;;
+    deb) echo "$repo/build-deb" ;;
     *) echo "lib.sh: no preset $1" >&2; return 2 ;;
   esac
 }
