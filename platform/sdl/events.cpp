@@ -1,6 +1,10 @@
 // @file SDL's keys, mouse and window events translated to the run time's (see events.h).
 #include "platform/sdl/events.h"
 
+#include <algorithm>
+
+#include "platform/sdl/clock.h"
+
 namespace platform::sdl {
 
 namespace {
@@ -183,6 +187,19 @@ bool translateEvent(const SDL_Event& e, int scale, Event& out) {
       return true;
     default:
       return false;
+  }
+}
+
+bool waitTranslated(Event& out, std::int64_t timeoutMs, int scale, WaitForSdlEvent wait) {
+  const std::int64_t deadline = timeoutMs < 0 ? -1 : nowMs() + timeoutMs;
+  for (;;) {
+    const std::int64_t left = deadline < 0 ? -1 : std::max<std::int64_t>(0, deadline - nowMs());
+    SDL_Event e;
+    if (wait(&e, left)) {
+      if (translateEvent(e, scale, out)) return true;
+      continue;  // nothing for the run time: keep waiting out the same timeout
+    }
+    if (deadline >= 0 && nowMs() >= deadline) return false;
   }
 }
 

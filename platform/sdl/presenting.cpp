@@ -26,6 +26,8 @@ void chooseSoftwareWindow() {
   // A game left idle on its menu should not keep the screen saver away.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // The click that brings the window back to the front should also reach the menu.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 }
 
 // Enlarged pixels dx0..dx1 of one source row: a cut first and last pixel, whole ones between.

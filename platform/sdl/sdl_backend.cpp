@@ -13,8 +13,6 @@
 namespace platform {
 
 SdlBackend::SdlBackend(int pictureWidth, int pictureHeight) {
-  // The click that brings the window back to the front should also reach the menu.
-  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   window_ = std::make_unique<sdl::Window>(pictureWidth, pictureHeight);
   SDL_StartTextInput();
   auto sound = std::make_unique<sdl::Sound>();
@@ -29,21 +27,18 @@ int SdlBackend::scale() const { return window_->scale(); }
 
 std::int64_t SdlBackend::nowMs() { return sdl::nowMs(); }
 
+namespace {
+
+int waitForSdlEvent(SDL_Event* event, std::int64_t timeoutMs) {
+  if (timeoutMs < 0) return SDL_WaitEvent(event);
+  return SDL_WaitEventTimeout(event,
+                              static_cast<int>(std::min<std::int64_t>(timeoutMs, SDL_MAX_SINT32)));
+}
+
+}  // namespace
+
 bool SdlBackend::waitEvent(Event& out, std::int64_t timeoutMs) {
-  const std::int64_t deadline = timeoutMs < 0 ? -1 : nowMs() + timeoutMs;
-  for (;;) {
-    const std::int64_t wait = deadline < 0 ? -1 : std::max<std::int64_t>(0, deadline - nowMs());
-    SDL_Event e;
-    const int got = wait < 0
-                        ? SDL_WaitEvent(&e)
-                        : SDL_WaitEventTimeout(
-                              &e, static_cast<int>(std::min<std::int64_t>(wait, SDL_MAX_SINT32)));
-    if (got) {
-      if (sdl::translateEvent(e, window_->scale(), out)) return true;
-      continue;  // nothing for the run time: keep waiting out the same timeout
-    }
-    if (deadline >= 0 && nowMs() >= deadline) return false;
-  }
+  return sdl::waitTranslated(out, timeoutMs, window_->scale(), waitForSdlEvent);
 }
 
 void SdlBackend::present(const Canvas& frame, Rect dirty) {

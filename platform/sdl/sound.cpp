@@ -5,6 +5,7 @@
 #include <chrono>
 #include <utility>
 
+#include "platform/sdl/clock.h"
 #include "platform/sdl/tone.h"
 
 namespace platform::sdl {
@@ -21,8 +22,6 @@ constexpr std::int64_t kAudioTailMs = 1000 * kAudioBufferFrames / kToneRate + 30
 constexpr std::int64_t kAudioLingerMs = 5000;
 // How often to look again at a device whose queue is late in draining.
 constexpr std::int64_t kAudioRecheckMs = 20;
-
-std::int64_t ticksMs() { return static_cast<std::int64_t>(SDL_GetTicks64()); }
 
 constexpr std::size_t bytesOf(std::size_t samples) { return samples * sizeof(std::int16_t); }
 
@@ -111,7 +110,7 @@ bool Sound::openDevice() {
   want.channels = 1;
   want.samples = kAudioBufferFrames;
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);  // SDL converts to the device
-  closeMs_ = ticksMs() + kAudioLingerMs;
+  closeMs_ = nowMs() + kAudioLingerMs;
   return device_ != 0;
 }
 
@@ -122,7 +121,7 @@ void Sound::queueTone() {
   if (queued > (kMostTonesWaiting - 1) * bytesOf(tone_.size() + gap_.size())) return;
   // Behind a tone still queued comes a whole gap; a tone that has left the queue counts the
   // quiet since towards it.
-  const std::int64_t t = ticksMs();
+  const std::int64_t t = nowMs();
   const std::int64_t quietMs =
       queued > 0 ? kToneGapMs
                  : std::clamp<std::int64_t>(toneEndMs_ + kToneGapMs - t, 0, kToneGapMs);
@@ -141,7 +140,7 @@ void Sound::queueTone() {
 // how long to wait before looking again (-1: until the next beep).
 std::int64_t Sound::settle() {
   if (!device_) return -1;
-  const std::int64_t t = ticksMs();
+  const std::int64_t t = nowMs();
   if (playing_) {
     if (SDL_GetQueuedAudioSize(device_) > 0) return std::max(endMs_ - t, kAudioRecheckMs);
     if (t < endMs_) return endMs_ - t;

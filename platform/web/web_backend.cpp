@@ -41,16 +41,7 @@ WebBackend::~WebBackend() {
 std::int64_t WebBackend::nowMs() { return sdl::nowMs(); }
 
 bool WebBackend::waitEvent(Event& out, std::int64_t timeoutMs) {
-  const std::int64_t deadline = timeoutMs < 0 ? -1 : nowMs() + timeoutMs;
-  for (;;) {
-    const std::int64_t wait = deadline < 0 ? -1 : std::max<std::int64_t>(0, deadline - nowMs());
-    SDL_Event e;
-    if (browser::waitEvent(&e, wait)) {
-      if (sdl::translateEvent(e, 1, out)) return true;
-      continue;  // nothing for the run time: keep waiting out the same timeout
-    }
-    if (deadline >= 0 && nowMs() >= deadline) return false;
-  }
+  return sdl::waitTranslated(out, timeoutMs, 1, browser::waitEvent);
 }
 
 void WebBackend::present(const Canvas& frame, Rect dirty) { browser::present(frame, dirty); }
