@@ -201,21 +201,34 @@ bool changedText(const DrawOp& op, const DrawList& before, const DrawList& after
          !sameAround(before, after, op.rect);
 }
 
-// Where most of the surface changes (a field full of pulsing rings), clipping every picture to
-// the damaged pieces costs more than drawing it whole: an estimate from the rings and the
-// changed texts decides before the tiles are worked out.
-bool tooMuchToClip(const DrawList& before, const DrawList& after, Rect bounds) {
-  double estimate = 0;
+// The rings of either drawing and its changed texts and fills, found once a settle: both the
+// estimate below and the marking read them.
+struct Others {
+  std::vector<const DrawOp*> ops;
+  double area = 0;  // roughly the pixels they damage: a ring the strip of tiles along it
+};
+
+Others findOthers(const DrawList& before, const DrawList& after) {
+  Others others;
   for (const DrawList* ops : {&before, &after}) {
     for (const DrawOp& op : *ops) {
       if (op.kind == DrawOp::Kind::Circle) {
-        estimate += 2 * kPi * op.radius * DamageGrid::kTile;  // the strip of tiles along the ring
+        others.ops.push_back(&op);
+        others.area += 2 * kPi * op.radius * DamageGrid::kTile;
       } else if (changedText(op, before, after)) {
-        estimate += static_cast<double>(op.rect.w) * op.rect.h;
+        others.ops.push_back(&op);
+        others.area += static_cast<double>(op.rect.w) * op.rect.h;
       }
     }
   }
-  return estimate * kFullRedrawShare > static_cast<double>(bounds.w) * bounds.h;
+  return others;
+}
+
+// Where most of the surface changes (a field full of pulsing rings), clipping every picture to
+// the damaged pieces costs more than drawing it whole: the rings and changed texts decide
+// before the tiles are worked out.
+bool tooMuchToClip(const Others& others, Rect bounds) {
+  return others.area * kFullRedrawShare > static_cast<double>(bounds.w) * bounds.h;
 }
 
 // Pictures ORed at the same place in both drawings cancel out, whatever their order; every
@@ -255,14 +268,12 @@ void markMovedPictures(const DrawList& before, const DrawList& after, DamageGrid
 
 // Every ring of either drawing, and every text or fill that changed, marks what it touches: a
 // ring only the thin line of tiles along it, not its whole square.
-void markOthers(const DrawList& before, const DrawList& after, DamageGrid& damage) {
-  for (const DrawList* ops : {&before, &after}) {
-    for (const DrawOp& op : *ops) {
-      if (op.kind == DrawOp::Kind::Circle) {
-        damage.markRing(op.cx, op.cy, op.radius);
-      } else if (changedText(op, before, after)) {
-        damage.markRect(op.rect);
-      }
+void markOthers(const Others& others, DamageGrid& damage) {
+  for (const DrawOp* op : others.ops) {
+    if (op->kind == DrawOp::Kind::Circle) {
+      damage.markRing(op->cx, op->cy, op->radius);
+    } else {
+      damage.markRect(op->rect);
     }
   }
 }
@@ -296,10 +307,11 @@ std::vector<Rect> settleDrawing(Canvas& surface, const DrawList& before, const D
     redrawAll(surface, after, background);
     return std::vector<Rect>{bounds};
   };
-  if (tooMuchToClip(before, after, bounds)) return inFull();
+  const Others others = findOthers(before, after);
+  if (tooMuchToClip(others, bounds)) return inFull();
   DamageGrid damage(bounds.w, bounds.h);
   markMovedPictures(before, after, damage);
-  markOthers(before, after, damage);
+  markOthers(others, damage);
   if (damage.damagedTiles() * kFullRedrawShare > damage.tiles()) return inFull();
   const TileRuns runs = damage.rowRuns();
   repaint(surface, after, damage, runs, background);
