@@ -19,6 +19,19 @@ namespace key = platform::key;
 
 namespace {
 
+// The game timer's interval for each difficulty, compared exactly in this order; any other
+// difficulty text keeps the timer's design interval, 100 ms.
+struct DifficultyInterval {
+  std::string_view difficulty;
+  int intervalMs;
+};
+constexpr DifficultyInterval kTickIntervals[] = {
+    {texts::settings::kEasiest, 300},
+    {texts::settings::kEasy, 200},
+    {texts::settings::kNormal, 100},
+    {texts::settings::kHard, 70},
+};
+
 // The field and the ranges a battery's or a zone's corner is drawn from, which keep it off the
 // right edge and the status panels at the bottom of the field.
 constexpr double kFieldWidth = screens::kAreaWidth;

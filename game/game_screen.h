@@ -13,22 +13,8 @@
 #include "platform/form.h"
 #include "platform/runtime.h"
 #include "screens/catalogue.h"
-#include "screens/texts.h"
 
 namespace game {
-
-// The game timer's interval for each difficulty, compared exactly in this order; any other
-// difficulty text keeps the timer's design interval, 100 ms.
-struct DifficultyInterval {
-  std::string_view difficulty;
-  int intervalMs;
-};
-inline constexpr DifficultyInterval kTickIntervals[] = {
-    {texts::settings::kEasiest, 300},
-    {texts::settings::kEasy, 200},
-    {texts::settings::kNormal, 100},
-    {texts::settings::kHard, 70},
-};
 
 // Random draws a placement tries before it searches the field systematically.
 inline constexpr int kRandomDraws = 10000;

@@ -24,7 +24,6 @@ class Form {
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
 
-  Runtime& runtime() const { return runtime_; }
   // The run time's side for forms and controls (platform/form_host.h).
   FormHost host() const;
   const FormDesign& design() const { return design_; }

@@ -31,7 +31,7 @@ TEST_P(GoldenTest, FrameMatchesTheReference) {
     game.Timer1_Timer();
   }
   while (c.crash && !m.gameOver) game.Timer1_Timer();
-  game.form().pictureBox("Picture1").settle();  // as the run time does before composing
+  field().settle();  // as the run time does before composing
   const platform::Canvas frame = rt.render(game.form());
 
   voltaris_testing::expectMatchesReference(frame, c.name);
