@@ -43,11 +43,8 @@ def main(outdir):
         # A game a few ticks in, the snake bending upward.
         ui.start_by_keys(g)
         ui.head_moves(g, 2)
-        display.xdotool("keydown", "Left")
-        try:
+        with display.held("Left"):
             ui.head_moves(g, 2)
-        finally:
-            display.xdotool("keyup", "Left")
         ui.head_moves(g, 3)
         save(g.shot(), "game")
 

@@ -1,7 +1,6 @@
 #!/usr/bin/env python3
 # @file A game in the real window: first frame, steering by held keys, focus loss, crash, leaving,
 # and keys held across a click that changes the screen.
-import contextlib
 import shutil
 import subprocess
 import time
@@ -58,10 +57,7 @@ class GamePlay:
     def start(self):
         """Starts a game by the mouse, as a player would; returns its first frame seen."""
         g = self.game
-        g.move(*ui.ENTRY_POINTS[ui.NEW_GAME])
-        ui.wait_highlight(g, {ui.NEW_GAME}, "the new-game entry lights")
-        g.click(*ui.ENTRY_POINTS[ui.NEW_GAME])
-        g.wait(lambda s: ui.page_shown(g, s), "the new-game page opens")
+        self.open_new_game_page()
         g.click(*ui.OK_POINT)
         return g.wait(lambda s: s if ui.game_screen(g, s) else None, "the game screen shows")
 
@@ -101,8 +97,7 @@ class GamePlay:
         g = self.game
         heading = ui.direction(*last_two)
         positions = list(last_two)
-        self.display.xdotool("keydown", key)
-        try:
+        with self.display.held(key):
             for _ in range(TURN_TICKS):
                 positions += ui.head_moves(g, 1, last=positions[-1])
                 if abs(ui.turn(heading, ui.direction(*positions[-2:]))) >= TURNED_DEG:
@@ -110,9 +105,14 @@ class GamePlay:
             else:
                 self.fail(f"{key} held for {TURN_TICKS} ticks did not turn the snake: {positions}")
             held = while_held(positions[-1]) if while_held else None
-        finally:
-            self.display.xdotool("keyup", key)
         return ui.turn(heading, ui.direction(*positions[-2:])), positions[-2:], held
+
+    def open_new_game_page(self):
+        g = self.game
+        g.move(*ui.ENTRY_POINTS[ui.NEW_GAME])
+        ui.wait_highlight(g, {ui.NEW_GAME}, "the new-game entry lights")
+        g.click(*ui.ENTRY_POINTS[ui.NEW_GAME])
+        g.wait(lambda s: ui.page_shown(g, s), "the new-game page opens")
 
     def first_frame(self, shot):
         """The field of a first frame with the snake painted on it, and the head's centre. At
@@ -229,12 +229,9 @@ class GameTest(GamePlay, h.WindowTestCase):
                 if crash_first:
                     g.wait(lambda s: ui.summary_shown(g, s), "the game ends with a summary",
                            timeout=20)
-                self.display.xdotool("keydown", key)
-                try:
+                with self.display.held(key):
                     ui.wait_menu(g, f"{key} returns to the menu")
                     time.sleep(HOLD_S)
-                finally:
-                    self.display.xdotool("keyup", key)
                 time.sleep(h.SETTLE_S)
                 # Neither ended (Escape's repeats) nor opened a page or a game (Enter's).
                 self.assertTrue(g.running(), f"holding {key} ended the program")
@@ -251,7 +248,7 @@ class HeldAcrossAClickTest(GamePlay, h.WindowTestCase):
         g = self.game
 
         def scenario():
-            with self.held("Left"):
+            with self.display.held("Left"):
                 g.click(*ui.OK_POINT)
                 ui.wait_game(g)
                 positions = ui.head_moves(g, HELD_MOVES)
@@ -282,26 +279,10 @@ class HeldAcrossAClickTest(GamePlay, h.WindowTestCase):
             return len(seen) >= HIGHLIGHT_MOVES
 
         self.start()
-        with self.held("Down"):
+        with self.display.held("Down"):
             g.click(*ui.END_BUTTON_POINT)
             g.wait(moved_on, "Down held on moves the highlight on the menu")
         self.assertTrue(g.running())
-
-    def open_new_game_page(self):
-        g = self.game
-        g.move(*ui.ENTRY_POINTS[ui.NEW_GAME])
-        ui.wait_highlight(g, {ui.NEW_GAME}, "the new-game entry lights")
-        g.click(*ui.ENTRY_POINTS[ui.NEW_GAME])
-        g.wait(lambda s: ui.page_shown(g, s), "the new-game page opens")
-
-    @contextlib.contextmanager
-    def held(self, key):
-        self.display.xdotool("keydown", key)
-        try:
-            yield
-        finally:
-            self.display.xdotool("keyup", key)
-
 
 class RegionalCommaTest(GamePlay, h.WindowTestCase):
     # Regional settings whose decimal separator is a comma.

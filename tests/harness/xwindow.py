@@ -276,6 +276,15 @@ class Display:
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         return out.stdout.strip()
 
+    @contextlib.contextmanager
+    def held(self, key):
+        """Holds key down on this display for the with-block, released however it ends."""
+        self.xdotool("keydown", key)
+        try:
+            yield
+        finally:
+            self.xdotool("keyup", key)
+
     def shot(self):
         data = subprocess.run(["xwd", "-root", "-silent"], env=self.env, check=True,
                               stdout=subprocess.PIPE).stdout
