@@ -180,7 +180,10 @@ class PageTest(b.PageTestCase):
             self.assertGreater(gaps[frozen], FREEZE_S * 1000 / 2, f"frame intervals {gaps}")
             after = sorted(gaps[frozen + 1 :])
             self.assertGreaterEqual(len(after), 4, f"the game did not go on: {gaps}")
-            self.assertGreater(after[0], NORMAL_TICK_MS * 0.4, f"a burst of ticks: {after}")
+            # Waking may repaint the canvas a time or two on its own; a burst is the missed
+            # ticks piled up, dozens of them.
+            short = [g for g in after if g < NORMAL_TICK_MS * 0.4]
+            self.assertLessEqual(len(short), 2, f"a burst of ticks: {after}")
             self.assertAlmostEqual(after[len(after) // 2], NORMAL_TICK_MS,
                                    delta=NORMAL_TICK_MS * 0.3, msg=f"intervals after: {after}")
             return
