@@ -17,9 +17,6 @@ SOUND_LINE = (56, 228, 260, 28)
 # On the field, off the status panels: the left and the right half of the picture box.
 LEFT_HALF = (150, 300)
 RIGHT_HALF = (650, 300)
-# The prompt's OK button from its text field's right and bottom edges: under the field, left of
-# Storno (two 96-pixel buttons 10 apart, 14 below the field, 28 high).
-OK_FROM_FIELD = (-154, 28)
 STRAIGHT_DEG = 8
 HELD_TURN_DEG = 15  # an observed step while held turns at least this (30 a tick)
 ONE_TURN_DEG = 30
@@ -76,20 +73,20 @@ class PhoneTest(b.PageTestCase):
 
     def test_a_setting_is_typed_on_the_phone_keyboard_and_answered_by_ok_or_enter(self):
         p = self.page
-        open_settings(p)
+        ui.tap_settings(p)
         before = p.region(p.shot(), *SOUND_LINE)
         # The difficulty: "13", one erased on the keyboard, then OK tapped on the canvas.
-        field = open_prompt(p, 20)
+        field = ui.tap_prompt(p, 20)
         p.type_on_keyboard("13")
         p.keyboard_key("Backspace", 8)
-        tap_prompt_ok(p, field)
+        ui.tap_prompt_ok(p, field)
         shot = p.wait(lambda s: s if p.mismatch(s, *DIFFICULTY_LINE[:2],
                                                 h.Picture(EASIEST_FIXTURE).rgb_rows()) == 0
                       else None, "the easiest difficulty shows")
         self.assertIsNone(p.answer_field(), "the page's field outlives the prompt")
         self.assertEqual(p.focused(), "canvas")
         # The sound: "1" (silent) answered by the keyboard's Enter.
-        open_prompt(p, ui.PROMPT_BOUNDARY + 40)
+        ui.tap_prompt(p, ui.PROMPT_BOUNDARY + 40)
         p.type_on_keyboard("1")
         p.keyboard_key("Enter", 13)
         p.wait(lambda s: p.region(s, *SOUND_LINE) != before, "the sound setting changes")
@@ -98,9 +95,9 @@ class PhoneTest(b.PageTestCase):
 
     def test_a_game_is_started_by_taps_steered_by_a_held_finger_and_ended_by_taps(self):
         p = self.page
-        choose_easiest(p)  # 300 ms a tick: every step can be looked at
+        ui.tap_difficulty(p, "1")  # 300 ms a tick: every step can be looked at
         for attempt in range(3):
-            start_game(p)
+            ui.tap_new_game(p)
             try:
                 self._steer(p)
                 break
@@ -113,7 +110,7 @@ class PhoneTest(b.PageTestCase):
         ui.wait_menu(p, "the red cross leads back to the menu")
 
         # Left alone the snake runs into the wall; a tap on the red cross ends the game.
-        start_game(p)
+        ui.tap_new_game(p)
         p.wait(lambda s: ui.summary_shown(p, s), "the game ends with a summary", timeout=40)
         p.tap(*LEFT_HALF)  # the field is no button
         time.sleep(0.5)
@@ -141,46 +138,6 @@ class PhoneTest(b.PageTestCase):
         after = ui.head_moves(p, 3, last=c)
         turned = ui.turn(ui.direction(b_, c), ui.direction(after[-2], after[-1]))
         self.assertAlmostEqual(turned, -ONE_TURN_DEG, delta=12, msg=f"{straight} then {after}")
-
-
-def open_settings(p):
-    ui.wait_menu(p, "the menu is drawn")
-    p.tap(*ui.ENTRY_POINTS[ui.SETTINGS])
-    p.wait(lambda s: ui.page_shown(p, s), "a tap opens the settings page")
-
-
-def open_prompt(p, label_y):
-    """Taps the settings description label_y below its top; the prompt opens with the page's
-    field over its own, focused for the phone's keyboard. Returns the field in canvas pixels."""
-    p.tap(ui.DESCRIPTION[0] + 150, ui.DESCRIPTION[1] + label_y)
-    field = h.wait_until(p.answer_field, "the page lays its field over the prompt's")
-    h.wait_until(lambda: p.focused() == "answer", "the field takes the keyboard")
-    return field
-
-
-def tap_prompt_ok(p, field):
-    x, y, w, hgt = field
-    p.tap(x + w + OK_FROM_FIELD[0], y + hgt + OK_FROM_FIELD[1])
-    h.wait_until(lambda: p.answer_field() is None, "the prompt closes")
-
-
-def choose_easiest(p):
-    """The slowest difficulty, 300 ms a tick, typed on the phone's keyboard."""
-    open_settings(p)
-    before = p.region(p.shot(), *DIFFICULTY_LINE)
-    field = open_prompt(p, 20)
-    p.type_on_keyboard("1")
-    tap_prompt_ok(p, field)
-    p.wait(lambda s: p.region(s, *DIFFICULTY_LINE) != before, "the new difficulty shows")
-    p.tap(*ui.OK_POINT)
-    ui.wait_menu(p, "the settings page closes")
-
-
-def start_game(p):
-    p.tap(*ui.ENTRY_POINTS[ui.NEW_GAME])
-    p.wait(lambda s: ui.page_shown(p, s), "a tap opens the new-game page")
-    p.tap(*ui.OK_POINT)
-    ui.wait_game(p)
 
 
 if __name__ == "__main__":
