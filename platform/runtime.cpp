@@ -19,6 +19,12 @@ constexpr int kRndBits = 24;
 constexpr float kRndScale = 1.0f / static_cast<float>(1u << kRndBits);
 constexpr Pixel kNoForm = 0;  // the screen where no form is shown
 
+// Whether a finger down holds key (0: is the mouse).
+bool anyFingerHolds(const std::map<std::int64_t, int>& fingers, int key) {
+  return std::any_of(fingers.begin(), fingers.end(),
+                     [key](const auto& finger) { return finger.second == key; });
+}
+
 }  // namespace
 
 // Counts handlers on the stack; objects retired inside them are freed when the outermost ends.
@@ -320,9 +326,7 @@ void Runtime::dispatchMouse(const Event& e) {
 void Runtime::fingerDown(const Event& e) {
   if (fingers_.contains(e.finger)) return;
   if (dialog_ || listensForMouse(e.x, e.y)) {
-    for (const auto& held : fingers_) {
-      if (held.second == 0) return;
-    }
+    if (anyFingerHolds(fingers_, 0)) return;
     fingers_[e.finger] = 0;
     // Moved there first, as a mouse would be, so hot areas light up before the press.
     mouseFromFinger(Event::Type::MouseMove, e);
@@ -331,8 +335,7 @@ void Runtime::fingerDown(const Event& e) {
   }
   const int key = arrowUnder(e.x, e.y);
   if (key == 0) return;
-  const bool alreadyHeld = std::any_of(fingers_.begin(), fingers_.end(),
-                                       [key](const auto& held) { return held.second == key; });
+  const bool alreadyHeld = anyFingerHolds(fingers_, key);
   fingers_[e.finger] = key;
   if (alreadyHeld) return;
   Event press;
@@ -356,10 +359,7 @@ void Runtime::fingerUp(const Event& e) {
     return;
   }
   // The key stays held while another finger holds it too.
-  for (const auto& held : fingers_) {
-    if (held.second == key) return;
-  }
-  keyUp(key, 0);
+  if (!anyFingerHolds(fingers_, key)) keyUp(key, 0);
 }
 
 // The control under the point, or a picture box holding it, has a mouse handler; on the form's

@@ -245,5 +245,4 @@ EMSCRIPTEN_KEEPALIVE void voltaris_field_erased() { platform::browser::pushKey(S
 EMSCRIPTEN_KEEPALIVE void voltaris_field_entered() { platform::browser::pushKey(SDLK_RETURN); }
 
 EMSCRIPTEN_KEEPALIVE void voltaris_field_escaped() { platform::browser::pushKey(SDLK_ESCAPE); }
-
 }

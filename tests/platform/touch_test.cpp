@@ -88,20 +88,18 @@ TEST_P(TouchOnAField, ATapIsHeardAsTheMouseOrAsAnArrowKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Touch, TouchOnAField,
-    ::testing::Values(
-        TapCase{"left half", kLeftHalf, kInBox, {"down 37", "up 37"}},
-        TapCase{"right half", kRightHalf, kInBox, {"down 39", "up 39"}},
-        TapCase{"the middle counts as right", kMiddle, kInBox,
-                {"down 39", "up 39"}},
-        // A control nobody listens to is part of the field.
-        TapCase{"quiet label", kLabelX, kLabelY, {"down 37", "up 37"}},
-        // Moved there first (so hot areas light up), then pressed: a click.
-        TapCase{"clickable image",
-                kImageX,
-                kImageY,
-                {"image move 0", "image press 1", "image release 1", "image click"}},
-        TapCase{"another box", kOtherBoxX, kInBox, {}},
-        TapCase{"the form outside the boxes", 20, 20, {}}));
+    ::testing::Values(TapCase{"left half", kLeftHalf, kInBox, {"down 37", "up 37"}},
+                      TapCase{"right half", kRightHalf, kInBox, {"down 39", "up 39"}},
+                      TapCase{"the middle counts as right", kMiddle, kInBox, {"down 39", "up 39"}},
+                      // A control nobody listens to is part of the field.
+                      TapCase{"quiet label", kLabelX, kLabelY, {"down 37", "up 37"}},
+                      // Moved there first (so hot areas light up), then pressed: a click.
+                      TapCase{"clickable image",
+                              kImageX,
+                              kImageY,
+                              {"image move 0", "image press 1", "image release 1", "image click"}},
+                      TapCase{"another box", kOtherBoxX, kInBox, {}},
+                      TapCase{"the form outside the boxes", 20, 20, {}}));
 
 // The menu's picture: the box listens for the mouse, so a finger anywhere on it is the mouse.
 class TouchOnAListeningBox : public TouchTest {
