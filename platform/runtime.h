@@ -77,6 +77,14 @@ class Runtime {
   void keyUp(int key, int shift);
   void releaseHeldKeys();
   void dispatchMouse(const Event& e);
+  // Touch: a finger is the mouse where the mouse is listened to (and on a prompt), elsewhere in
+  // the focused picture box an arrow key held while it stays down.
+  void fingerDown(const Event& e);
+  void fingerMove(const Event& e);
+  void fingerUp(const Event& e);
+  bool listensForMouse(int x, int y) const;
+  int arrowUnder(int x, int y) const;  // 0 outside the focused picture box
+  void mouseFromFinger(Event::Type type, const Event& finger);
   void toDialog(const Event& e);
   Form* frontForm() const;
   PictureBox* focusedBox() const;  // the front form's focused picture box, if any
@@ -124,6 +132,8 @@ class Runtime {
   // Keys held down, each marked spent when its own press or repeat changed the front screen:
   // a spent key acts on no screen again until it is released.
   std::map<int, bool> heldKeys_;
+  // Fingers down, each with the arrow key it holds, or 0 for the one finger that is the mouse.
+  std::map<std::int64_t, int> fingers_;
   std::uint64_t frontChanges_ = 0;
   Control* pressed_ = nullptr;  // control that got the last mouse down, for Click
   std::vector<std::unique_ptr<Control>> retiredControls_;

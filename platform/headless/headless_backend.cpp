@@ -92,6 +92,22 @@ void HeadlessBackend::click(int x, int y, int button) {
   mouseUp(x, y, button);
 }
 
+void HeadlessBackend::pushFinger(Event::Type type, std::int64_t finger, int x, int y) {
+  push({.type = type, .x = x, .y = y, .finger = finger});
+}
+
+void HeadlessBackend::fingerDown(std::int64_t finger, int x, int y) {
+  pushFinger(Event::Type::FingerDown, finger, x, y);
+}
+
+void HeadlessBackend::fingerMove(std::int64_t finger, int x, int y) {
+  pushFinger(Event::Type::FingerMove, finger, x, y);
+}
+
+void HeadlessBackend::fingerUp(std::int64_t finger, int x, int y) {
+  pushFinger(Event::Type::FingerUp, finger, x, y);
+}
+
 void HeadlessBackend::focusLost() { push({.type = Event::Type::FocusLost}); }
 
 void HeadlessBackend::expose() { push({.type = Event::Type::Expose}); }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +44,10 @@ class HeadlessBackend : public Backend {
   void mouseDown(int x, int y, int button = 1);
   void mouseUp(int x, int y, int button = 1);
   void click(int x, int y, int button = 1);  // down and up
+  // Touch: each finger by its own id, in screen pixels.
+  void fingerDown(std::int64_t finger, int x, int y);
+  void fingerMove(std::int64_t finger, int x, int y);
+  void fingerUp(std::int64_t finger, int x, int y);
   void focusLost();
   void expose();  // the window was uncovered: everything must be painted again
   void quit();
@@ -50,6 +55,14 @@ class HeadlessBackend : public Backend {
   // Input box: answers given in order; with none left the box is cancelled ("").
   void queueAnswer(std::string answer) { answers_.push_back(std::move(answer)); }
   const std::vector<std::pair<std::string, std::string>>& prompts() const { return prompts_; }
+  // The text field of the run time's own prompt as it last opened, and whether it is open.
+  void promptOpened(Rect field) override {
+    promptField_ = field;
+    promptOpen_ = true;
+  }
+  void promptClosed() override { promptOpen_ = false; }
+  std::optional<Rect> promptField() const { return promptField_; }
+  bool promptOpen() const { return promptOpen_; }
 
   int beeps() const { return beeps_; }
   int presents() const { return presents_; }
@@ -60,6 +73,7 @@ class HeadlessBackend : public Backend {
  private:
   void push(Event e);
   void pushMouse(Event::Type type, int x, int y, int button);
+  void pushFinger(Event::Type type, std::int64_t finger, int x, int y);
 
   int width_, height_;
   std::int64_t now_ = 0;
@@ -67,6 +81,8 @@ class HeadlessBackend : public Backend {
   std::deque<Event> queue_;
   std::deque<std::string> answers_;
   std::vector<std::pair<std::string, std::string>> prompts_;
+  std::optional<Rect> promptField_;
+  bool promptOpen_ = false;
   int beeps_ = 0;
   int presents_ = 0;
   Rect lastDirty_;

@@ -134,6 +134,22 @@ void mouseAt(Event& out, Event::Type type, int x, int y, int scale) {
   out.shift = shiftFromSdl(static_cast<std::uint16_t>(SDL_GetModState()));
 }
 
+// Starts a finger event. SDL places fingers as fractions of the window; as window pixels they
+// then map to logical pixels as the mouse does.
+bool fingerAt(Event& out, Event::Type type, const SDL_TouchFingerEvent& f, int scale) {
+  SDL_Window* window = SDL_GetWindowFromID(f.windowID);
+  if (!window) window = SDL_GetKeyboardFocus();
+  if (!window) return false;
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  const int x = std::clamp(static_cast<int>(f.x * static_cast<float>(w)), 0, std::max(0, w - 1));
+  const int y = std::clamp(static_cast<int>(f.y * static_cast<float>(h)), 0, std::max(0, h - 1));
+  mouseAt(out, type, x, y, scale);
+  out.finger = static_cast<std::int64_t>(f.fingerId);
+  return true;
+}
+
 }  // namespace
 
 bool translateEvent(const SDL_Event& e, int scale, Event& out) {
@@ -153,12 +169,15 @@ bool translateEvent(const SDL_Event& e, int scale, Event& out) {
       out.type = Event::Type::Text;
       out.text = e.text.text;
       return true;
+    // A touch comes as the finger events below; the mouse SDL makes of it would come twice.
     case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
       mouseAt(out, Event::Type::MouseMove, e.motion.x, e.motion.y, scale);
       out.button = buttonsFromSdlMask(e.motion.state);
       return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID) return false;
       const int b = buttonFromSdl(e.button.button);
       if (b == 0) return false;  // side buttons: the screens know only three
       mouseAt(out, e.type == SDL_MOUSEBUTTONDOWN ? Event::Type::MouseDown : Event::Type::MouseUp,
@@ -166,6 +185,12 @@ bool translateEvent(const SDL_Event& e, int scale, Event& out) {
       out.button = b;
       return true;
     }
+    case SDL_FINGERDOWN:
+      return fingerAt(out, Event::Type::FingerDown, e.tfinger, scale);
+    case SDL_FINGERMOTION:
+      return fingerAt(out, Event::Type::FingerMove, e.tfinger, scale);
+    case SDL_FINGERUP:
+      return fingerAt(out, Event::Type::FingerUp, e.tfinger, scale);
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:

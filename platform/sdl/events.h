@@ -1,4 +1,5 @@
-// @file SDL's input events as the run time's own: key codes, shift state, mouse in logical pixels.
+// @file SDL's input events as the run time's own: key codes, shift state, mouse and fingers in
+// logical pixels.
 #pragma once
 
 #include <SDL.h>
@@ -14,8 +15,8 @@ int keyFromSdl(SDL_Keycode sym, std::uint16_t mod);
 // Our shift bits for SDL's modifier state.
 int shiftFromSdl(std::uint16_t mod);
 
-// Translates one SDL event, with mouse positions divided by the display scale. False for events
-// that mean nothing to the run time (the caller keeps waiting).
+// Translates one SDL event, with mouse and finger positions divided by the display scale. False
+// for events that mean nothing to the run time (the caller keeps waiting).
 bool translateEvent(const SDL_Event& e, int scale, Event& out);
 
 // How a port waits for SDL's next event: like SDL_WaitEventTimeout, forever when timeoutMs < 0.

@@ -28,6 +28,8 @@ void chooseSoftwareWindow() {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // The click that brings the window back to the front should also reach the menu.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // A touch reaches the run time as fingers only, never also as a mouse SDL makes of it.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
 }
 
 // Enlarged pixels dx0..dx1 of one source row: a cut first and last pixel, whole ones between.

@@ -97,6 +97,16 @@ EM_JS(void, voltaris_beep, (), {
   if (Module.voltarisAudio) Module.voltarisAudio.beep();
 });
 
+// The prompt's text field at x, y, w × h of the canvas's pixels, and its closing: the page lays
+// a field of its own over it for the phone's keyboard.
+EM_JS(void, voltaris_prompt_opened, (int x, int y, int w, int h), {
+  if (Module.onPromptOpened) Module.onPromptOpened(x, y, w, h);
+});
+
+EM_JS(void, voltaris_prompt_closed, (), {
+  if (Module.onPromptClosed) Module.onPromptClosed();
+});
+
 EM_JS(void, voltaris_program_ended, (), {
   if (Module.onProgramEnd) Module.onProgramEnd();
 });
@@ -132,6 +142,15 @@ Rect changedPart(const Canvas& frame, Rect r) {
     right = std::max(right, x1);
   }
   return {left, top, right - left, bottom - top};
+}
+
+void pushKey(SDL_Keycode sym) {
+  SDL_Event e{};
+  e.key.keysym.sym = sym;
+  e.type = SDL_KEYDOWN;
+  SDL_PushEvent(&e);
+  e.type = SDL_KEYUP;
+  SDL_PushEvent(&e);
 }
 
 int wakeOnEvent(void*, SDL_Event*) {
@@ -188,4 +207,42 @@ void beep() { voltaris_beep(); }
 
 void programEnded() { voltaris_program_ended(); }
 
+void promptOpened(Rect field) { voltaris_prompt_opened(field.x, field.y, field.w, field.h); }
+
+void promptClosed() { voltaris_prompt_closed(); }
+
 }  // namespace platform::browser
+
+// What the page's own field hands on, as the keyboard would: queued as SDL's events, so the
+// wait wakes and the run time takes them in order with everything else.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void voltaris_field_typed(std::uint32_t codePoint) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  char* out = e.text.text;
+  if (codePoint < 0x80) {
+    *out++ = static_cast<char>(codePoint);
+  } else if (codePoint < 0x800) {
+    *out++ = static_cast<char>(0xC0 | (codePoint >> 6));
+    *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else if (codePoint < 0x10000) {
+    *out++ = static_cast<char>(0xE0 | (codePoint >> 12));
+    *out++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else {
+    *out++ = static_cast<char>(0xF0 | (codePoint >> 18));
+    *out++ = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+  }
+  *out = '\0';
+  SDL_PushEvent(&e);
+}
+
+EMSCRIPTEN_KEEPALIVE void voltaris_field_erased() { platform::browser::pushKey(SDLK_BACKSPACE); }
+
+EMSCRIPTEN_KEEPALIVE void voltaris_field_entered() { platform::browser::pushKey(SDLK_RETURN); }
+
+EMSCRIPTEN_KEEPALIVE void voltaris_field_escaped() { platform::browser::pushKey(SDLK_ESCAPE); }
+}

@@ -33,4 +33,10 @@ void beep();
 // The program has returned from its loop: the page says so and offers to start it again.
 void programEnded();
 
+// The run time's prompt opened with its text field at field (canvas pixels), and closed: on a
+// touch screen the page lays a real text field over it, so that the phone's keyboard opens, and
+// hands what is typed there on as typed characters, Backspace, Enter and Escape.
+void promptOpened(Rect field);
+void promptClosed();
+
 }  // namespace platform::browser

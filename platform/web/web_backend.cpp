@@ -17,6 +17,8 @@ namespace platform {
 
 WebBackend::WebBackend(int pictureWidth, int pictureHeight)
     : width_(pictureWidth), height_(pictureHeight) {
+  // A touch reaches the run time as fingers only, never also as a mouse SDL makes of it.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
     throw std::runtime_error(std::string("Voltaris could not start in this browser: ") +
                              SDL_GetError());
@@ -58,6 +60,10 @@ void WebBackend::beep() {
 }
 
 std::uint64_t WebBackend::randomSeed() { return sdl::seedFromClock(); }
+
+void WebBackend::promptOpened(Rect field) { browser::promptOpened(field); }
+
+void WebBackend::promptClosed() { browser::promptClosed(); }
 
 std::unique_ptr<Backend> openWindow(int pictureWidth, int pictureHeight) {
   return std::make_unique<WebBackend>(pictureWidth, pictureHeight);

@@ -24,6 +24,8 @@ class WebBackend : public Backend {
   void present(const Canvas& frame, std::span<const Rect> dirty) override;
   void beep() override;
   std::uint64_t randomSeed() override;
+  void promptOpened(Rect field) override;
+  void promptClosed() override;
 
  private:
   int width_, height_;

@@ -306,6 +306,86 @@ class Page(h.Game):
         return "\n".join(self.errors())
 
 
+# A phone as the tests and measurements emulate it: CSS pixels across and down held upright,
+# and device pixels per CSS pixel.
+PHONE = (412, 915, 2.6)
+
+
+class Phone(Page):
+    """The page on an emulated phone, held upright or on its side, worked by fingers (DevTools'
+    touch events at the canvas's place on the page)."""
+
+    def __init__(self, browser, sideways=True):
+        super().__init__(browser)
+        self.hold(sideways)
+
+    def hold(self, sideways):
+        w, hgt, ratio = PHONE
+        if sideways:
+            w, hgt = hgt, w
+        self.browser.cdp("Emulation.setDeviceMetricsOverride", {
+            "width": w, "height": hgt, "deviceScaleFactor": ratio, "mobile": True,
+            "screenOrientation": {"type": "landscapePrimary" if sideways else "portraitPrimary",
+                                  "angle": 90 if sideways else 0}})
+        self.browser.cdp("Emulation.setTouchEmulationEnabled", {"enabled": True,
+                                                                "maxTouchPoints": 5})
+
+    def canvas_rect(self):
+        return self.driver.execute_script(
+            "var r = document.getElementById('canvas').getBoundingClientRect();"
+            "return {left: r.left, top: r.top, width: r.width, height: r.height};")
+
+    def _at(self, x, y):
+        r = self.canvas_rect()
+        return {"x": r["left"] + (x + 0.5) * r["width"] / h.DESIGN_W,
+                "y": r["top"] + (y + 0.5) * r["height"] / h.DESIGN_H}
+
+    def _touch(self, kind, points):
+        self.browser.cdp("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+
+    def finger_down(self, x, y, finger=0):
+        self._touch("touchStart", [dict(self._at(x, y), id=finger)])
+
+    def finger_up(self):
+        self._touch("touchEnd", [])
+
+    def tap(self, x, y):
+        self.finger_down(x, y)
+        self.finger_up()
+
+    def click(self, x, y, button=1):
+        self.tap(x, y)
+
+    def move(self, x, y):
+        raise NotImplementedError("a finger does not hover: tap instead")
+
+    def focused(self):
+        return self.driver.execute_script("return document.activeElement.id;")
+
+    def answer_field(self):
+        """Where the page's text field lies over the canvas, in canvas pixels (x, y, w, h), or
+        None while it is hidden."""
+        r = self.canvas_rect()
+        got = self.driver.execute_script(
+            "var a = document.getElementById('answer'); if (a.hidden) return null;"
+            "var f = a.getBoundingClientRect(); return [f.left, f.top, f.width, f.height];")
+        if got is None:
+            return None
+        s = h.DESIGN_W / r["width"]
+        return (round((got[0] - r["left"]) * s), round((got[1] - r["top"]) * s),
+                round(got[2] * s), round(got[3] * s))
+
+    def type_on_keyboard(self, text):
+        """Text from the phone's keyboard into whatever has the focus."""
+        self.browser.cdp("Input.insertText", {"text": text})
+
+    def keyboard_key(self, key, code):
+        """A key of the phone's keyboard (Backspace, Enter) into whatever has the focus."""
+        for kind in ("rawKeyDown", "keyUp"):
+            self.browser.cdp("Input.dispatchKeyEvent", {
+                "type": kind, "key": key, "code": key, "windowsVirtualKeyCode": code})
+
+
 class PageTestCase(unittest.TestCase):
     """One browser for the whole class, the page loaded afresh for every test."""
 

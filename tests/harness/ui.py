@@ -132,6 +132,53 @@ def choose_easiest(game):
     wait_menu(game, "the settings page closes")
 
 
+# --- The menu by fingers (a page on a touch screen: harness.browser.Phone) ----------------------
+
+# The prompt's OK button from its text field's right and bottom edges: under the field, left of
+# Storno (two 96-pixel buttons 10 apart, 14 below the field, 28 high).
+PROMPT_OK_FROM_FIELD = (-154, 28)
+
+
+def tap_settings(game):
+    wait_menu(game, "the menu is drawn")
+    game.tap(*ENTRY_POINTS[SETTINGS])
+    return game.wait(lambda s: page_shown(game, s), "a tap opens the settings page")
+
+
+def tap_prompt(game, label_y):
+    """Taps the settings description label_y below its top; the prompt opens with the page's
+    field over its own, focused for the phone's keyboard. Returns the field in canvas pixels."""
+    game.tap(DESCRIPTION[0] + 150, DESCRIPTION[1] + label_y)
+    field = h.wait_until(game.answer_field, "the page lays its field over the prompt's")
+    h.wait_until(lambda: game.focused() == "answer", "the field takes the keyboard")
+    return field
+
+
+def tap_prompt_ok(game, field):
+    x, y, w, hgt = field
+    game.tap(x + w + PROMPT_OK_FROM_FIELD[0], y + hgt + PROMPT_OK_FROM_FIELD[1])
+    h.wait_until(lambda: game.answer_field() is None, "the prompt closes")
+
+
+def tap_difficulty(game, number):
+    """From the menu: the difficulty typed on the phone's keyboard, then back to the menu."""
+    tap_settings(game)
+    before = region(game, game.shot(), DESCRIPTION)
+    field = tap_prompt(game, 20)
+    game.type_on_keyboard(number)
+    tap_prompt_ok(game, field)
+    game.wait(lambda s: region(game, s, DESCRIPTION) != before, "the new difficulty shows")
+    game.tap(*OK_POINT)
+    wait_menu(game, "the settings page closes")
+
+
+def tap_new_game(game):
+    game.tap(*ENTRY_POINTS[NEW_GAME])
+    game.wait(lambda s: page_shown(game, s), "a tap opens the new-game page")
+    game.tap(*OK_POINT)
+    return wait_game(game)
+
+
 # --- Game -------------------------------------------------------------------------------------
 
 FIELD_BACKGROUND = "picFieldBackground"

@@ -1,7 +1,10 @@
-// @file SDL's events translated: key codes, shift state, mouse in logical pixels, window events.
+// @file SDL's events translated: key codes, shift state, mouse and fingers in logical pixels,
+// window events.
 #include "platform/sdl/events.h"
 
 #include <gtest/gtest.h>
+
+#include "sdl/support.h"
 
 namespace platform::sdl {
 namespace {
@@ -95,6 +98,47 @@ TEST(TranslateEvent, MouseIsInLogicalPixelsWithTheScreensButtons) {
   EXPECT_EQ(out.x, 20);
   EXPECT_EQ(out.y, 1);
   EXPECT_EQ(out.button, button::Left | button::Right);
+}
+
+// Fingers come as fractions of the window under them; the mouse SDL makes of a touch is dropped,
+// or a tap would arrive twice.
+TEST(TranslateEvent, FingersAreInLogicalPixelsAndTouchMakesNoMouse) {
+  constexpr int kScale = 2;
+  ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("t", 0, 0, 2 * kPictureWidth, 2 * kPictureHeight, 0);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+
+  SDL_Event f{};
+  f.type = SDL_FINGERDOWN;
+  f.tfinger.windowID = SDL_GetWindowID(window);
+  f.tfinger.fingerId = 1LL << 40;
+  f.tfinger.x = 0.25f;
+  f.tfinger.y = 1.0f;  // the bottom edge itself still lies on the last row
+  Event out;
+  ASSERT_TRUE(translateEvent(f, kScale, out));
+  EXPECT_EQ(out.type, Event::Type::FingerDown);
+  EXPECT_EQ(out.finger, 1LL << 40);
+  EXPECT_EQ(out.x, kPictureWidth / 4);
+  EXPECT_EQ(out.y, kPictureHeight - 1);
+  f.type = SDL_FINGERMOTION;
+  ASSERT_TRUE(translateEvent(f, kScale, out));
+  EXPECT_EQ(out.type, Event::Type::FingerMove);
+  f.type = SDL_FINGERUP;
+  ASSERT_TRUE(translateEvent(f, kScale, out));
+  EXPECT_EQ(out.type, Event::Type::FingerUp);
+
+  SDL_Event m{};
+  m.type = SDL_MOUSEBUTTONDOWN;
+  m.button.which = SDL_TOUCH_MOUSEID;
+  m.button.button = SDL_BUTTON_LEFT;
+  EXPECT_FALSE(translateEvent(m, kScale, out));
+  m.type = SDL_MOUSEMOTION;
+  m.motion.which = SDL_TOUCH_MOUSEID;
+  EXPECT_FALSE(translateEvent(m, kScale, out));
+
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST(TranslateEvent, WindowTextAndQuitEvents) {

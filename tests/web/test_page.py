@@ -197,6 +197,8 @@ class PageTest(b.PageTestCase):
 
         before = p.region(p.shot(), *DIFFICULTY_LINE)
         ui.open_prompt(p, (1, 40))
+        # The page's field for a phone's keyboard stays out of a keyboard player's way.
+        self.assertEqual(p.driver.execute_script("return document.activeElement.id;"), "canvas")
         empty = p.region(p.shot(), 0, 0, 800, 600)
 
         def typed(text):
