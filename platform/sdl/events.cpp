@@ -124,19 +124,19 @@ int buttonsFromSdlMask(Uint32 state) {
   return mask;
 }
 
-// Starts a mouse event in logical pixels. Division rounds down, so every physical pixel of an
-// enlarged logical pixel maps back to it.
-void mouseAt(Event& out, Event::Type type, int x, int y, int scale) {
+// Starts a mouse event in logical pixels.
+void mouseAt(Event& out, Event::Type type, int x, int y, const Viewport& view) {
+  const WindowPoint at = toLogical(view, x, y);
   out = Event{};
   out.type = type;
-  out.x = x / scale;
-  out.y = y / scale;
+  out.x = at.x;
+  out.y = at.y;
   out.shift = shiftFromSdl(static_cast<std::uint16_t>(SDL_GetModState()));
 }
 
 }  // namespace
 
-bool translateEvent(const SDL_Event& e, int scale, Event& out) {
+bool translateEvent(const SDL_Event& e, const Viewport& view, Event& out) {
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -154,7 +154,7 @@ bool translateEvent(const SDL_Event& e, int scale, Event& out) {
       out.text = e.text.text;
       return true;
     case SDL_MOUSEMOTION:
-      mouseAt(out, Event::Type::MouseMove, e.motion.x, e.motion.y, scale);
+      mouseAt(out, Event::Type::MouseMove, e.motion.x, e.motion.y, view);
       out.button = buttonsFromSdlMask(e.motion.state);
       return true;
     case SDL_MOUSEBUTTONDOWN:
@@ -162,7 +162,7 @@ bool translateEvent(const SDL_Event& e, int scale, Event& out) {
       const int b = buttonFromSdl(e.button.button);
       if (b == 0) return false;  // side buttons: the screens know only three
       mouseAt(out, e.type == SDL_MOUSEBUTTONDOWN ? Event::Type::MouseDown : Event::Type::MouseUp,
-              e.button.x, e.button.y, scale);
+              e.button.x, e.button.y, view);
       out.button = b;
       return true;
     }
@@ -190,13 +190,14 @@ bool translateEvent(const SDL_Event& e, int scale, Event& out) {
   }
 }
 
-bool waitTranslated(Event& out, std::int64_t timeoutMs, int scale, WaitForSdlEvent wait) {
+bool waitTranslated(Event& out, std::int64_t timeoutMs, const Viewport& view,
+                    const WaitForSdlEvent& wait) {
   const std::int64_t deadline = timeoutMs < 0 ? -1 : nowMs() + timeoutMs;
   for (;;) {
     const std::int64_t left = deadline < 0 ? -1 : std::max<std::int64_t>(0, deadline - nowMs());
     SDL_Event e;
     if (wait(&e, left)) {
-      if (translateEvent(e, scale, out)) return true;
+      if (translateEvent(e, view, out)) return true;
       continue;  // nothing for the run time: keep waiting out the same timeout
     }
     if (deadline >= 0 && nowMs() >= deadline) return false;
