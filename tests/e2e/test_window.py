@@ -2,6 +2,7 @@
 # @file The game in a window: F11 and Alt+Enter switch between the full screen and a decorated
 # window showing only the picture area, mid-game and on the menu, both keys both ways.
 import re
+import shutil
 import subprocess
 import time
 
@@ -13,28 +14,19 @@ TITLE = "Voltaris ...nabitá hra"
 ICON_SIZE = (32, 32)
 # The easiest difficulty, which the game tests choose for every game.
 TICK_S = 0.3
-# How far a beat measured between two looks may stray from whole ticks: the looks' own spacing,
-# far below the half tick a missed or doubled tick would shift it by.
-BEAT_SLACK = 0.35
+# How late the game's timer may wake, in seconds: far below the tick a missed or doubled tick
+# would shift the beat by.
+BEAT_SLACK = 0.05
 # Half the height of the band along the snake's row that shows each tick (the head is 41 high).
 BAND_HALF = 24
-
-
-class WindowPlace:
-    """Where the picture lands in the window: its client area's corner and the window's scale,
-    in the shape of xwindow.Geometry so the screens' helpers look through it."""
-
-    def __init__(self, x, y, scale):
-        self.x, self.y, self.scale = x, y, scale
-
-    def at(self, x, y):
-        return self.x + x * self.scale, self.y + y * self.scale
 
 
 class WindowPlay(test_game.GamePlay):
     """Switching and reading the game's window as the window manager sees it."""
 
     def setUp(self):
+        if shutil.which("xprop") is None or shutil.which("xwininfo") is None:
+            self.skipTest("xprop and xwininfo are not installed (x11-utils)")
         super().setUp()
         self.full_geo = self.game.geo
         self.window = self.game_window()
@@ -53,7 +45,10 @@ class WindowPlay(test_game.GamePlay):
         """(x, y, width, height) of the window's own area on the screen."""
         out = subprocess.run(["xwininfo", "-id", self.window], env=self.display.env,
                              stdout=subprocess.PIPE, text=True, check=True).stdout
-        field = lambda name: int(re.search(name + r":\s+(-?\d+)", out).group(1))
+
+        def field(name):
+            return int(re.search(name + r":\s+(-?\d+)", out).group(1))
+
         return (field("Absolute upper-left X"), field("Absolute upper-left Y"),
                 field("Width"), field("Height"))
 
@@ -80,7 +75,7 @@ class WindowPlay(test_game.GamePlay):
 
         area = h.wait_until(settled, "the window settles " + ("as a window" if windowed
                                                                else "over the whole screen"))
-        self.game.geo = (WindowPlace(area[0], area[1], area[2] // h.DESIGN_W) if windowed
+        self.game.geo = (h.WindowPlace(area[0], area[1], area[2] // h.DESIGN_W) if windowed
                          else self.full_geo)
         return area
 
@@ -133,36 +128,39 @@ class WindowModeTest(MenuInAWindow, h.WindowTestCase):
 
         def tick_seen(row):
             """Looks until the band of the field along the snake's row changes, as it does on a
-            tick and only then: the look's time and the head's new place. Looking at the band
-            alone keeps the looks close together, and so the tick's time close."""
+            tick and only then. Returns when the tick came at the earliest and latest (between
+            the last look that missed it and the one that saw it) and the head's new place.
+            Looking at the band alone keeps the looks, and so those times, close together."""
             band = lambda shot: g.region(shot, 0, row - BAND_HALF, h.DESIGN_W, 2 * BAND_HALF)
+            earliest = start = time.monotonic()
             first = band(g.shot())
             while True:
                 before = time.monotonic()
                 shot = g.shot()
-                seen = (before + time.monotonic()) / 2
+                if ui.summary_shown(g, shot):
+                    raise ui.Crashed()
                 if band(shot) != first:
-                    if ui.summary_shown(g, shot):
-                        raise ui.Crashed()
-                    return seen, ui.head_centre(g, shot)
+                    return earliest, time.monotonic(), ui.head_centre(g, shot)
+                self.assertLess(before - start, h.DEFAULT_WAIT_S, "the snake stopped")
+                earliest = before
 
         def scenario():
             row = ui.head_moves(g, 1)[0][1]
-            t0, p0 = tick_seen(row)
+            a0, b0, p0 = tick_seen(row)
             for keys, windowed in (("F11", True), ("alt+Return", False),
                                    ("alt+KP_Enter", True), ("F11", False)):
                 self.switch(keys, windowed)
             g.shot()  # the last switch's repaint done
-            t1, p1 = tick_seen(row)
+            a1, b1, p1 = tick_seen(row)
             self.assertIsNotNone(p0)
             self.assertIsNotNone(p1)
             # Straight on, a step a tick, and as many steps as the time between allowed for.
             self.assertEqual(p1[1], p0[1], "the snake turned")
             steps = (p1[0] - p0[0]) / ui.STEP
-            beats = (t1 - t0) / TICK_S
             self.assertAlmostEqual(steps, round(steps), delta=0.1, msg=f"{p0} to {p1}")
-            self.assertLess(abs(beats - steps), BEAT_SLACK,
-                            f"{steps:.0f} moves in {t1 - t0:.2f} s")
+            beat = round(steps) * TICK_S
+            self.assertTrue(a1 - b0 - BEAT_SLACK <= beat <= b1 - a0 + BEAT_SLACK,
+                            f"{steps:.0f} moves in {a1 - b0:.2f} to {b1 - a0:.2f} s")
 
         self.in_fresh_games(scenario)
 
