@@ -20,7 +20,8 @@ void showOnX11(Display* display, Window window, bool shown) {
   e.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
   e.xclient.format = 32;
   e.xclient.data.l[0] = shown ? 0 : 1;  // _NET_WM_STATE_REMOVE, _NET_WM_STATE_ADD
-  e.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False));
+  e.xclient.data.l[1] =
+      static_cast<long>(XInternAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False));
   e.xclient.data.l[2] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_SKIP_PAGER", False));
   e.xclient.data.l[3] = 1;  // from an application
   XSendEvent(display, DefaultRootWindow(display), False,
@@ -48,7 +49,8 @@ void show(SDL_Window* window, bool shown) {
   SDL_VERSION(&info.version);
   if (!window || !SDL_GetWindowWMInfo(window, &info)) return;
 #if defined(VOLTARIS_WITH_X11) && defined(SDL_VIDEO_DRIVER_X11)
-  if (info.subsystem == SDL_SYSWM_X11) showOnX11(info.info.x11.display, info.info.x11.window, shown);
+  if (info.subsystem == SDL_SYSWM_X11)
+    showOnX11(info.info.x11.display, info.info.x11.window, shown);
 #endif
 #if defined(_WIN32)
   if (info.subsystem == SDL_SYSWM_WINDOWS) showOnWindows(info.info.win.window, shown);

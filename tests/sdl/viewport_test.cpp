@@ -16,9 +16,8 @@ TEST(CentredOrigin, RoundsHalfAPixelUpAsTheFormsDo) {
     int screen, picture, origin;
   };
   const Case cases[] = {
-      {800, 800, 0},    {1024, 800, 112}, {1366, 800, 283}, {1365, 800, 283},
-      {1367, 800, 284}, {799, 800, 0},    {797, 800, -1},   {640, 800, -80},
-      {768, 600, 84},   {601, 600, 1},
+      {800, 800, 0}, {1024, 800, 112}, {1366, 800, 283}, {1365, 800, 283}, {1367, 800, 284},
+      {799, 800, 0}, {797, 800, -1},   {640, 800, -80},  {768, 600, 84},   {601, 600, 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(centredOrigin(c.screen, c.picture), c.origin) << c.screen << " for " << c.picture;
@@ -35,14 +34,14 @@ TEST(WindowScale, LargestWholeScaleWhoseFramedWindowFitsTheUsableArea) {
   };
   const Case cases[] = {
       {{0, 0, 1024, 768}, kFrame, 1},
-      {{0, 0, 1600, 1200}, kNone, 2},       // exactly twice, nothing round it
-      {{0, 0, 1600, 1200}, kFrame, 1},      // the frame no longer fits at 2
-      {{0, 0, 1602, 1221}, kFrame, 2},      // just fits
-      {{0, 0, 1602, 1220}, kFrame, 1},      // a pixel short in height
-      {{0, 0, 1601, 1221}, kFrame, 1},      // a pixel short in width
-      {{0, 30, 3840, 2130}, kFrame, 3},     // 4K under a panel
-      {{0, 0, 2560, 1400}, kFrame, 2},      // wide, but the height decides
-      {{0, 0, 640, 480}, kFrame, 1},        // too small even at 1: still 1
+      {{0, 0, 1600, 1200}, kNone, 2},    // exactly twice, nothing round it
+      {{0, 0, 1600, 1200}, kFrame, 1},   // the frame no longer fits at 2
+      {{0, 0, 1602, 1221}, kFrame, 2},   // just fits
+      {{0, 0, 1602, 1220}, kFrame, 1},   // a pixel short in height
+      {{0, 0, 1601, 1221}, kFrame, 1},   // a pixel short in width
+      {{0, 30, 3840, 2130}, kFrame, 3},  // 4K under a panel
+      {{0, 0, 2560, 1400}, kFrame, 2},   // wide, but the height decides
+      {{0, 0, 640, 480}, kFrame, 1},     // too small even at 1: still 1
   };
   for (const Case& c : cases) {
     EXPECT_EQ(windowScale(c.usable, c.borders, kPictureWidth, kPictureHeight), c.scale)
@@ -68,9 +67,12 @@ TEST(Viewport, MapsTheMouseBackAndTheScreenOutThroughTheSameCorner) {
     WindowPoint logical;
   };
   const Case cases[] = {
-      {full, 0, 0, {0, 0}},         {full, 1023, 767, {1023, 767}},
+      {full, 0, 0, {0, 0}},
+      {full, 1023, 767, {1023, 767}},
       {enlarged, 1599, 1198, {799, 599}},  // every window pixel of a logical pixel maps to it
-      {window, 0, 0, {112, 84}},    {window, 2, 2, {112, 84}},   {window, 3, 5, {113, 85}},
+      {window, 0, 0, {112, 84}},
+      {window, 2, 2, {112, 84}},
+      {window, 3, 5, {113, 85}},
       {window, 2399, 1799, {911, 683}},
       {window, -1, -3, {111, 83}},  // dragged out of the window: rounds down, not to zero
   };
