@@ -124,19 +124,19 @@ int buttonsFromSdlMask(Uint32 state) {
   return mask;
 }
 
-// Starts a mouse event in logical pixels. Division rounds down, so every physical pixel of an
-// enlarged logical pixel maps back to it.
-void mouseAt(Event& out, Event::Type type, int x, int y, int scale) {
+// Starts a mouse event in logical pixels.
+void mouseAt(Event& out, Event::Type type, int x, int y, const Viewport& view) {
+  const WindowPoint at = toLogical(view, x, y);
   out = Event{};
   out.type = type;
-  out.x = x / scale;
-  out.y = y / scale;
+  out.x = at.x;
+  out.y = at.y;
   out.shift = shiftFromSdl(static_cast<std::uint16_t>(SDL_GetModState()));
 }
 
 // Starts a finger event. SDL places fingers as fractions of the window; as window pixels they
 // then map to logical pixels as the mouse does.
-bool fingerAt(Event& out, Event::Type type, const SDL_TouchFingerEvent& f, int scale) {
+bool fingerAt(Event& out, Event::Type type, const SDL_TouchFingerEvent& f, const Viewport& view) {
   SDL_Window* window = SDL_GetWindowFromID(f.windowID);
   if (!window) window = SDL_GetKeyboardFocus();
   if (!window) return false;
@@ -145,14 +145,14 @@ bool fingerAt(Event& out, Event::Type type, const SDL_TouchFingerEvent& f, int s
   SDL_GetWindowSize(window, &w, &h);
   const int x = std::clamp(static_cast<int>(f.x * static_cast<float>(w)), 0, std::max(0, w - 1));
   const int y = std::clamp(static_cast<int>(f.y * static_cast<float>(h)), 0, std::max(0, h - 1));
-  mouseAt(out, type, x, y, scale);
+  mouseAt(out, type, x, y, view);
   out.finger = static_cast<std::int64_t>(f.fingerId);
   return true;
 }
 
 }  // namespace
 
-bool translateEvent(const SDL_Event& e, int scale, Event& out) {
+bool translateEvent(const SDL_Event& e, const Viewport& view, Event& out) {
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -172,7 +172,7 @@ bool translateEvent(const SDL_Event& e, int scale, Event& out) {
     // A touch comes as the finger events below; the mouse SDL makes of it would come twice.
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
-      mouseAt(out, Event::Type::MouseMove, e.motion.x, e.motion.y, scale);
+      mouseAt(out, Event::Type::MouseMove, e.motion.x, e.motion.y, view);
       out.button = buttonsFromSdlMask(e.motion.state);
       return true;
     case SDL_MOUSEBUTTONDOWN:
@@ -181,16 +181,16 @@ bool translateEvent(const SDL_Event& e, int scale, Event& out) {
       const int b = buttonFromSdl(e.button.button);
       if (b == 0) return false;  // side buttons: the screens know only three
       mouseAt(out, e.type == SDL_MOUSEBUTTONDOWN ? Event::Type::MouseDown : Event::Type::MouseUp,
-              e.button.x, e.button.y, scale);
+              e.button.x, e.button.y, view);
       out.button = b;
       return true;
     }
     case SDL_FINGERDOWN:
-      return fingerAt(out, Event::Type::FingerDown, e.tfinger, scale);
+      return fingerAt(out, Event::Type::FingerDown, e.tfinger, view);
     case SDL_FINGERMOTION:
-      return fingerAt(out, Event::Type::FingerMove, e.tfinger, scale);
+      return fingerAt(out, Event::Type::FingerMove, e.tfinger, view);
     case SDL_FINGERUP:
-      return fingerAt(out, Event::Type::FingerUp, e.tfinger, scale);
+      return fingerAt(out, Event::Type::FingerUp, e.tfinger, view);
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -215,13 +215,14 @@ bool translateEvent(const SDL_Event& e, int scale, Event& out) {
   }
 }
 
-bool waitTranslated(Event& out, std::int64_t timeoutMs, int scale, WaitForSdlEvent wait) {
+bool waitTranslated(Event& out, std::int64_t timeoutMs, const Viewport& view,
+                    const WaitForSdlEvent& wait) {
   const std::int64_t deadline = timeoutMs < 0 ? -1 : nowMs() + timeoutMs;
   for (;;) {
     const std::int64_t left = deadline < 0 ? -1 : std::max<std::int64_t>(0, deadline - nowMs());
     SDL_Event e;
     if (wait(&e, left)) {
-      if (translateEvent(e, scale, out)) return true;
+      if (translateEvent(e, view, out)) return true;
       continue;  // nothing for the run time: keep waiting out the same timeout
     }
     if (deadline >= 0 && nowMs() >= deadline) return false;

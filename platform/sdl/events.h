@@ -5,8 +5,10 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/keys.h"
+#include "platform/sdl/viewport.h"
 
 namespace platform::sdl {
 
@@ -15,14 +17,16 @@ int keyFromSdl(SDL_Keycode sym, std::uint16_t mod);
 // Our shift bits for SDL's modifier state.
 int shiftFromSdl(std::uint16_t mod);
 
-// Translates one SDL event, with mouse and finger positions divided by the display scale. False
-// for events that mean nothing to the run time (the caller keeps waiting).
-bool translateEvent(const SDL_Event& e, int scale, Event& out);
+// Translates one SDL event, with mouse and finger positions mapped through the window's viewport
+// to logical pixels. False for events that mean nothing to the run time (the caller keeps waiting).
+bool translateEvent(const SDL_Event& e, const Viewport& view, Event& out);
 
 // How a port waits for SDL's next event: like SDL_WaitEventTimeout, forever when timeoutMs < 0.
-using WaitForSdlEvent = int (*)(SDL_Event* event, std::int64_t timeoutMs);
+using WaitForSdlEvent = std::function<int(SDL_Event* event, std::int64_t timeoutMs)>;
 // Waits up to timeoutMs (forever when negative) for an event that means something to the run
-// time, skipping the rest without stretching the timeout; false on timeout.
-bool waitTranslated(Event& out, std::int64_t timeoutMs, int scale, WaitForSdlEvent wait);
+// time, skipping the rest without stretching the timeout; false on timeout. The viewport is
+// read for each event: the window may change it between two.
+bool waitTranslated(Event& out, std::int64_t timeoutMs, const Viewport& view,
+                    const WaitForSdlEvent& wait);
 
 }  // namespace platform::sdl

@@ -6,12 +6,18 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/sdl/taskbar.h"
 #include "platform/sdl/x11_errors.h"
 #include "platform/sdl/x11_window.h"
 
 namespace platform::sdl {
 
 namespace {
+
+// How long a switch waits at most for the window manager to frame or unframe the window, and
+// how often it looks.
+constexpr Uint32 kFrameWaitMs = 250;
+constexpr Uint32 kFramePollMs = 5;
 
 std::string sdlError() {
   const char* e = SDL_GetError();
@@ -152,9 +158,13 @@ Window::Window(int pictureWidth, int pictureHeight) {
   if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
     throw std::runtime_error("Voltaris could not read the screen's size: " + sdlError());
   }
-  scale_ = displayScale(mode.w, mode.h, pictureWidth, pictureHeight);
-  logicalW_ = mode.w / scale_;
-  logicalH_ = mode.h / scale_;
+  pictureW_ = pictureWidth;
+  pictureH_ = pictureHeight;
+  fullScreenScale_ = displayScale(mode.w, mode.h, pictureWidth, pictureHeight);
+  viewport_ = {fullScreenScale_, 0, 0};
+  logicalW_ = mode.w / fullScreenScale_;
+  logicalH_ = mode.h / fullScreenScale_;
+  desktop_ = {0, 0, mode.w, mode.h};
 
   window_ = SDL_CreateWindow("Voltaris", 0, 0, mode.w, mode.h,
                              SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR);
@@ -168,7 +178,8 @@ Window::Window(int pictureWidth, int pictureHeight) {
 Window::~Window() { SDL_DestroyWindow(window_); }
 
 Canvas* Window::screenCanvas() {
-  if (scale_ != 1) return nullptr;
+  // Only the full screen at scale 1 lays the surface out as the screen is; a window shows a part.
+  if (windowed_ || viewport_.scale != 1) return nullptr;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);  // re-made by SDL after a resize
   if (!surface || surface->format->format != SDL_PIXELFORMAT_XRGB8888 || SDL_MUSTLOCK(surface) ||
       surface->w < logicalW_ || surface->h < logicalH_) {
@@ -181,26 +192,30 @@ Canvas* Window::screenCanvas() {
 
 // Copies one changed block of frame into the surface; false when there is nothing to show.
 bool Window::copyBlock(SDL_Surface* surface, const Canvas& frame, Rect dirty, SDL_Rect& out) {
-  const int x0 = std::max(dirty.x, 0), y0 = std::max(dirty.y, 0);
-  const int x1 = std::min({dirty.x + dirty.w, frame.width(), logicalW_});
-  const int y1 = std::min({dirty.y + dirty.h, frame.height(), logicalH_});
-  if (x0 >= x1 || y0 >= y1) return false;
-  out = SDL_Rect{x0 * scale_, y0 * scale_, (x1 - x0) * scale_, (y1 - y0) * scale_};
-  out.w = std::min(out.w, surface->w - out.x);
-  out.h = std::min(out.h, surface->h - out.y);
+  const Viewport& v = viewport_;
+  // The part of the screen the surface shows (a window shows the picture area alone).
+  const Rect shown{v.x, v.y, (surface->w + v.scale - 1) / v.scale,
+                   (surface->h + v.scale - 1) / v.scale};
+  const Rect block =
+      dirty.intersect(frame.bounds()).intersect({0, 0, logicalW_, logicalH_}).intersect(shown);
+  if (block.empty()) return false;
+  const Rect to = toWindow(v, block);
+  out = SDL_Rect{to.x, to.y, std::min(to.w, surface->w - to.x), std::min(to.h, surface->h - to.y)};
   if (out.w <= 0 || out.h <= 0) return false;
   if (frame.isView() && frame.row(0) == surface->pixels) return true;  // composed in place
 
-  const Rect block{x0, y0, x1 - x0, y1 - y0};
+  // copyScaled counts in enlarged screen pixels; the surface starts at the viewport's corner.
+  const int originX = v.x * v.scale, originY = v.y * v.scale;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   if (surface->format->format == SDL_PIXELFORMAT_XRGB8888) {
-    copyScaled(frame, block, scale_, surface->pixels, surface->pitch,
-               {0, 0, surface->w, surface->h});
+    copyScaled(frame, block, v.scale, surface->pixels, surface->pitch,
+               {originX, originY, surface->w, surface->h});
   } else {
     // Enlarge into a buffer of the block alone, then let SDL convert it to the surface's format.
     staging_.resize(std::size_t(out.w) * out.h);
     const int stagingPitch = out.w * static_cast<int>(sizeof(Pixel));
-    copyScaled(frame, block, scale_, staging_.data(), stagingPitch, {out.x, out.y, out.w, out.h});
+    copyScaled(frame, block, v.scale, staging_.data(), stagingPitch,
+               {originX + out.x, originY + out.y, out.w, out.h});
     auto* target = static_cast<std::uint8_t*>(surface->pixels) +
                    std::size_t(out.y) * surface->pitch +
                    std::size_t(out.x) * surface->format->BytesPerPixel;
@@ -211,11 +226,22 @@ bool Window::copyBlock(SDL_Surface* surface, const Canvas& frame, Rect dirty, SD
   return true;
 }
 
+void Window::blackenNewSurface(SDL_Surface* surface, std::vector<SDL_Rect>& shown) {
+  // Only a window can show more than the screen (a screen smaller than the picture area); the
+  // full screen leaves its margins to the window system's black background, as it always has.
+  const SurfaceSeen seen{surface, surface->pixels, surface->w, surface->h};
+  if (!windowed_ || seen == blackened_) return;
+  blackened_ = seen;
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  shown.push_back({0, 0, surface->w, surface->h});
+}
+
 void Window::present(const Canvas& frame, std::span<const Rect> dirty) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return;
   std::vector<SDL_Rect> shown;
-  shown.reserve(dirty.size());
+  shown.reserve(dirty.size() + 1);
+  blackenNewSurface(surface, shown);
   for (const Rect& r : dirty) {
     SDL_Rect out;
     if (copyBlock(surface, frame, r, out)) shown.push_back(out);
@@ -226,9 +252,63 @@ void Window::present(const Canvas& frame, std::span<const Rect> dirty) {
   }
 }
 
+void Window::switchMode() {
+  if (windowed_) {
+    enterFullScreen();
+  } else {
+    enterWindow();
+  }
+}
+
+// The window manager adds or drops the frame in its own time and only then says how big it is;
+// the window's size and place depend on it. Without one (or without word from it) there is none.
+Borders Window::settledBorders(bool decorated) {
+  const Uint32 until = SDL_GetTicks() + kFrameWaitMs;
+  for (;;) {
+    Borders b;
+    if (SDL_GetWindowBordersSize(window_, &b.top, &b.left, &b.bottom, &b.right) != 0) return {};
+    const bool framed = b.top > 0 || b.left > 0 || b.bottom > 0 || b.right > 0;
+    if (framed == decorated || SDL_TICKS_PASSED(SDL_GetTicks(), until)) return b;
+    SDL_Delay(kFramePollMs);
+    SDL_PumpEvents();  // the frame's size comes as a property change
+  }
+}
+
+void Window::enterWindow() {
+  SDL_SetWindowBordered(window_, SDL_TRUE);
+  const Borders borders = settledBorders(true);
+  SDL_Rect usable{desktop_.x, desktop_.y, desktop_.w, desktop_.h};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  const Rect area{usable.x, usable.y, usable.w, usable.h};
+  const int s = windowScale(area, borders, pictureW_, pictureH_);
+  // The screens laid themselves out once for the whole screen: show where they put the picture.
+  viewport_ = {s, centredOrigin(logicalW_, pictureW_), centredOrigin(logicalH_, pictureH_)};
+  windowed_ = true;
+  blackened_ = {};
+  const int w = pictureW_ * s, h = pictureH_ * s;
+  const WindowPoint at = windowPlace_.value_or(centredWindow(area, borders, w, h));
+  SDL_SetWindowSize(window_, w, h);
+  SDL_SetWindowPosition(window_, at.x, at.y);
+  taskbar::show(window_, true);
+}
+
+void Window::enterFullScreen() {
+  WindowPoint at;
+  SDL_GetWindowPosition(window_, &at.x, &at.y);
+  windowPlace_ = at;
+  SDL_SetWindowBordered(window_, SDL_FALSE);
+  settledBorders(false);
+  viewport_ = {fullScreenScale_, 0, 0};
+  windowed_ = false;
+  SDL_SetWindowPosition(window_, desktop_.x, desktop_.y);
+  SDL_SetWindowSize(window_, desktop_.w, desktop_.h);
+  taskbar::show(window_, false);
+  SDL_RaiseWindow(window_);
+}
+
 std::optional<Pixel> Window::background() const {
   // Only at scale 1, where the screen is composed in the window's own pixels.
-  if (!blackBackground_ || scale_ != 1) return std::nullopt;
+  if (!blackBackground_ || windowed_ || viewport_.scale != 1) return std::nullopt;
   return Pixel{0};
 }
 

@@ -1,5 +1,6 @@
-// @file The game's window on the desktop: SDL video, one borderless window filling the screen,
-// and the screen presented through the window surface, enlarged on big displays.
+// @file The game's window on the desktop: SDL video, one borderless window filling the screen or
+// a decorated window showing only the picture area, presented through the window surface and
+// enlarged by whole numbers.
 #pragma once
 
 #include <SDL.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/canvas.h"
+#include "platform/sdl/viewport.h"
 
 namespace platform::sdl {
 
@@ -37,7 +39,13 @@ class Window {
 
   int width() const { return logicalW_; }  // the screen in picture pixels
   int height() const { return logicalH_; }
-  int scale() const { return scale_; }  // whole-number enlargement (1 on ordinary screens)
+  int scale() const { return viewport_.scale; }  // whole-number enlargement (1 on ordinary screens)
+  // The part of the screen the window shows now, for presenting and the mouse.
+  const Viewport& viewport() const { return viewport_; }
+  bool windowed() const { return windowed_; }
+  // Full screen to a window showing the picture area, or back. The screen's logical size stays;
+  // the window needs a full repaint after.
+  void switchMode();
   // A screen-sized canvas over the window surface's own pixels, or nullptr (see backend.h).
   Canvas* screenCanvas();
   // Copies the dirty blocks of frame to the window and shows them in one update.
@@ -49,6 +57,11 @@ class Window {
 
  private:
   bool copyBlock(SDL_Surface* surface, const Canvas& frame, Rect dirty, SDL_Rect& out);
+  void enterWindow();
+  void enterFullScreen();
+  Borders settledBorders(bool decorated);
+  // Paints a new window surface black where no part of the screen will cover it.
+  void blackenNewSurface(SDL_Surface* surface, std::vector<SDL_Rect>& shown);
 
   // SDL's video, ended last: also when the window fails to open.
   struct Video {
@@ -56,8 +69,20 @@ class Window {
     ~Video();
   } video_;
   SDL_Window* window_ = nullptr;
-  int scale_ = 1;
+  int pictureW_ = 0, pictureH_ = 0;
   int logicalW_ = 0, logicalH_ = 0;
+  Rect desktop_;  // the display's bounds, which the full screen covers
+  int fullScreenScale_ = 1;
+  Viewport viewport_;
+  bool windowed_ = false;
+  std::optional<WindowPoint> windowPlace_;  // where the window was last, once it has been
+  // The window surface last painted black (windowed); SDL may make a new one at the same place.
+  struct SurfaceSeen {
+    const SDL_Surface* surface = nullptr;
+    const void* pixels = nullptr;
+    int w = 0, h = 0;
+    bool operator==(const SurfaceSeen&) const = default;
+  } blackened_;
   // The window surface itself as the screen, where it is laid out as our canvases are: the run
   // time composes into it and no screen-sized copy is kept (at scale 1).
   Canvas windowCanvas_;

@@ -7,12 +7,14 @@
 
 #include "platform/sdl/clock.h"
 #include "platform/sdl/events.h"
+#include "platform/sdl/mode_keys.h"
 #include "platform/sdl/presenting.h"
 #include "platform/sdl/sound.h"
 
 namespace platform {
 
-SdlBackend::SdlBackend(int pictureWidth, int pictureHeight) {
+SdlBackend::SdlBackend(int pictureWidth, int pictureHeight)
+    : modeKeys_(std::make_unique<sdl::ModeKeys>()) {
   window_ = std::make_unique<sdl::Window>(pictureWidth, pictureHeight);
   SDL_StartTextInput();
   auto sound = std::make_unique<sdl::Sound>();
@@ -38,8 +40,31 @@ int waitForSdlEvent(SDL_Event* event, std::int64_t timeoutMs) {
 }  // namespace
 
 bool SdlBackend::waitEvent(Event& out, std::int64_t timeoutMs) {
-  return sdl::waitTranslated(out, timeoutMs, window_->scale(), waitForSdlEvent);
+  return sdl::waitTranslated(out, timeoutMs, window_->viewport(),
+                             [this](SDL_Event* e, std::int64_t ms) { return nextEvent(e, ms); });
 }
+
+// The window's own keys act here, between two events of the loop, and reach no screen: the run
+// time only hears that the window needs painting.
+int SdlBackend::nextEvent(SDL_Event* e, std::int64_t timeoutMs) {
+  if (!waitForSdlEvent(e, timeoutMs)) return 0;
+  switch (modeKeys_->filter(*e)) {
+    case sdl::ModeKeys::Action::Pass:
+      break;
+    case sdl::ModeKeys::Action::Swallow:
+      e->type = SDL_FIRSTEVENT;  // nothing for the run time
+      break;
+    case sdl::ModeKeys::Action::Switch:
+      window_->switchMode();
+      *e = SDL_Event{};
+      e->type = SDL_WINDOWEVENT;
+      e->window.event = SDL_WINDOWEVENT_EXPOSED;
+      break;
+  }
+  return 1;
+}
+
+bool SdlBackend::windowed() const { return window_->windowed(); }
 
 void SdlBackend::present(const Canvas& frame, Rect dirty) {
   window_->present(frame, std::span<const Rect>(&dirty, 1));

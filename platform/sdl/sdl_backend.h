@@ -8,16 +8,20 @@
 
 #include "platform/backend.h"
 
+union SDL_Event;
+
 namespace platform {
 
 namespace sdl {
 class Window;
 class Sound;
+class ModeKeys;
 }  // namespace sdl
 
 class SdlBackend : public Backend {
  public:
   // Opens one borderless window filling the screen, for a picture of the given size in pixels.
+  // F11 and Alt+Enter switch it to a window showing only the picture, and back.
   // Throws std::runtime_error with a message for people when there is no display.
   SdlBackend(int pictureWidth, int pictureHeight);
   ~SdlBackend() override;
@@ -35,12 +39,16 @@ class SdlBackend : public Backend {
   void setCaption(const std::string& caption, const Picture* icon) override;
 
   int scale() const;      // whole-number display scale for big screens (1 on ordinary ones)
+  bool windowed() const;  // switched from full screen to a window
   bool hasAudio() const;  // false when no sound device could be opened (the beep is silent)
   std::size_t queuedAudioBytes() const;  // sound still waiting to play
   // Closes the sound device at once, as a quiet spell does (benchmarks of the next beep).
   void closeAudioWhenIdle();
 
  private:
+  int nextEvent(SDL_Event* e, std::int64_t timeoutMs);
+
+  std::unique_ptr<sdl::ModeKeys> modeKeys_;
   // In this order: the sound ends before the window, whose end quits SDL.
   std::unique_ptr<sdl::Window> window_;
   std::unique_ptr<sdl::Sound> sound_;  // null when there is no sound device

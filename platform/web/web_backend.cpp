@@ -43,7 +43,7 @@ WebBackend::~WebBackend() {
 std::int64_t WebBackend::nowMs() { return sdl::nowMs(); }
 
 bool WebBackend::waitEvent(Event& out, std::int64_t timeoutMs) {
-  return sdl::waitTranslated(out, timeoutMs, 1, browser::waitEvent);
+  return sdl::waitTranslated(out, timeoutMs, sdl::Viewport{}, browser::waitEvent);
 }
 
 void WebBackend::present(const Canvas& frame, Rect dirty) { browser::present(frame, dirty); }

@@ -336,6 +336,34 @@ class Geometry:
         return (self.left + x) * self.scale, (self.top + y) * self.scale
 
 
+class WindowPlace:
+    """Where the picture area lands in the game's window (F11): the client area's corner on the
+    screen and the window's scale, in the shape of Geometry."""
+
+    def __init__(self, x, y, scale):
+        self.x, self.y, self.scale = x, y, scale
+
+    def at(self, x, y):
+        return self.x + x * self.scale, self.y + y * self.scale
+
+    @classmethod
+    def of(cls, display, window):
+        """The window's place now, read with xwininfo; None while it is not a window showing
+        the picture area at a whole scale."""
+        out = subprocess.run(["xwininfo", "-id", str(window)], env=display.env,
+                             stdout=subprocess.PIPE, text=True, check=True).stdout
+        field = {}
+        for line in out.splitlines():
+            name, _, value = line.strip().partition(":")
+            field[name] = value.strip()
+        x, y = int(field["Absolute upper-left X"]), int(field["Absolute upper-left Y"])
+        w, hgt = int(field["Width"]), int(field["Height"])
+        scale = w // DESIGN_W
+        if scale < 1 or (w, hgt) != (DESIGN_W * scale, DESIGN_H * scale):
+            return None
+        return cls(x, y, scale)
+
+
 class Game:
     """The game running on a Display; stderr goes to a file for the checks of start-up errors."""
 

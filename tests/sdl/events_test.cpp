@@ -51,7 +51,7 @@ TEST(TranslateEvent, KeysCarryRepeatAndShiftState) {
   e.key.keysym.mod = KMOD_LSHIFT | KMOD_RCTRL | KMOD_NUM;
   e.key.repeat = 1;
   Event out;
-  ASSERT_TRUE(translateEvent(e, 1, out));
+  ASSERT_TRUE(translateEvent(e, Viewport{}, out));
   EXPECT_EQ(out.type, Event::Type::KeyDown);
   EXPECT_EQ(out.key, key::Left);
   EXPECT_TRUE(out.repeat);
@@ -59,14 +59,14 @@ TEST(TranslateEvent, KeysCarryRepeatAndShiftState) {
 
   e.type = SDL_KEYUP;
   e.key.keysym.mod = KMOD_LALT;
-  ASSERT_TRUE(translateEvent(e, 1, out));
+  ASSERT_TRUE(translateEvent(e, Viewport{}, out));
   EXPECT_EQ(out.type, Event::Type::KeyUp);
   EXPECT_FALSE(out.repeat);
   EXPECT_EQ(out.shift, shift::Alt);
 }
 
 TEST(TranslateEvent, MouseIsInLogicalPixelsWithTheScreensButtons) {
-  constexpr int kScale = 2;
+  constexpr Viewport kScale{2, 0, 0};  // full screen, enlarged
   Event out;
   SDL_Event e{};
   e.type = SDL_MOUSEBUTTONDOWN;
@@ -98,6 +98,11 @@ TEST(TranslateEvent, MouseIsInLogicalPixelsWithTheScreensButtons) {
   EXPECT_EQ(out.x, 20);
   EXPECT_EQ(out.y, 1);
   EXPECT_EQ(out.button, button::Left | button::Right);
+
+  // In a window showing part of the screen the window's corner is the viewport's corner.
+  ASSERT_TRUE(translateEvent(m, Viewport{2, 112, 84}, out));
+  EXPECT_EQ(out.x, 132);
+  EXPECT_EQ(out.y, 85);
 }
 
 // Fingers come as fractions of the window under them; the mouse SDL makes of a touch is dropped,
@@ -163,7 +168,7 @@ TEST(TranslateEvent, WindowTextAndQuitEvents) {
     e.type = c.type;
     e.window.event = c.windowEvent;
     Event out;
-    ASSERT_EQ(translateEvent(e, 1, out), c.translated) << c.type << "/" << int(c.windowEvent);
+    ASSERT_EQ(translateEvent(e, Viewport{}, out), c.translated) << c.type << "/" << int(c.windowEvent);
     if (c.translated) {
       EXPECT_EQ(out.type, c.as) << c.type << "/" << int(c.windowEvent);
     }
@@ -173,7 +178,7 @@ TEST(TranslateEvent, WindowTextAndQuitEvents) {
   t.type = SDL_TEXTINPUT;
   SDL_strlcpy(t.text.text, "\xC5\xBE", sizeof t.text.text);  // ž
   Event out;
-  ASSERT_TRUE(translateEvent(t, 1, out));
+  ASSERT_TRUE(translateEvent(t, Viewport{}, out));
   EXPECT_EQ(out.type, Event::Type::Text);
   EXPECT_EQ(out.text, "\xC5\xBE");
 }

@@ -65,6 +65,8 @@ TEST(CopyScaled, MatchesAnEnlargedPixelModelAndWritesNothingElse) {
       {2, {0, 0, 4, 3}, {1, 1, 6, 4}},    // buffer starting half-way into an enlarged pixel
       {4, {0, 0, 4, 3}, {3, 0, 11, 12}},  // cut on both sides at a larger scale
       {5, {1, 0, 3, 3}, {7, 2, 11, 9}},   // a scale without a fast path
+      {2, {0, 0, 4, 3}, {-3, -2, 12, 8}}, // buffer from left of and above the screen (a window
+                                          // on a screen smaller than the picture)
   };
   for (const Case& c : cases) {
     const int pitchPixels = c.dstArea.w + kPad;
@@ -73,7 +75,8 @@ TEST(CopyScaled, MatchesAnEnlargedPixelModelAndWritesNothingElse) {
     for (int by = 0; by < c.dstArea.h; ++by) {
       for (int bx = 0; bx < pitchPixels; ++bx) {
         const int x = c.dstArea.x + bx, y = c.dstArea.y + by;
-        const int sx = x / c.scale, sy = y / c.scale;
+        // Rounded down: the buffer may start left of the screen.
+        const int sx = (x + c.scale * 8) / c.scale - 8, sy = (y + c.scale * 8) / c.scale - 8;
         const bool copied =
             bx < c.dstArea.w && c.srcRect.contains(sx, sy) && src.bounds().contains(sx, sy);
         const Pixel want = copied ? src.at(sx, sy) : kSentinel;

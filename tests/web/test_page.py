@@ -87,6 +87,58 @@ class PageTest(b.PageTestCase):
             "return {left: r.left, top: r.top, width: r.width, height: r.height};")
         return rect if (round(rect["width"]), round(rect["height"])) == size else None
 
+    def test_the_corner_button_asks_for_full_screen_and_back_and_the_keys_stay_with_the_game(self):
+        p, d = self.page, self.page.driver
+        self.wait_menu()
+        self.addCleanup(self.browser.cdp, "Emulation.clearDeviceMetricsOverride", {})
+        # Only in a margin: never over the picture, hidden where there is none.
+        for (w, hgt), shown in (((800, 700), True), ((800, 600), False), ((1024, 768), True)):
+            with self.subTest(viewport=(w, hgt)):
+                # The screen as big as the page: full screen keeps the margin for the way back.
+                self.browser.cdp("Emulation.setDeviceMetricsOverride", {
+                    "width": w, "height": hgt, "screenWidth": w, "screenHeight": hgt,
+                    "deviceScaleFactor": 1, "mobile": False})
+                h.wait_until(lambda: self._fullscreen_button()[0] == shown,
+                             f"the button {'shows' if shown else 'hides'}")
+                if shown:
+                    (bl, bt, br, bb), (cl, ct, cr, cb) = self._fullscreen_button()[1:]
+                    self.assertTrue(br <= cl or bl >= cr or bb <= ct or bt >= cb,
+                                    "the button lies over the picture")
+        # The requests are recorded on their way: a headless browser may refuse them.
+        d.execute_script(
+            "window.fullscreenCalls = [];"
+            "var ask = Element.prototype.requestFullscreen;"
+            "var leave = Document.prototype.exitFullscreen;"
+            "Element.prototype.requestFullscreen = function () {"
+            "  fullscreenCalls.push('enter'); return ask.apply(this, arguments); };"
+            "Document.prototype.exitFullscreen = function () {"
+            "  fullscreenCalls.push('leave'); return leave.apply(this, arguments); };")
+        button = d.find_element("id", "fullscreen")
+        calls = lambda: d.execute_script("return fullscreenCalls;")
+        for n, (call, full, label, key, lit) in enumerate((
+                ("enter", True, "Zpět do okna", "Up", {ui.END}),
+                ("leave", False, "Celá obrazovka", "Up", {ui.HELP}))):
+            with self.subTest(call=call):
+                h.wait_until(lambda: self._fullscreen_button()[0], "the button shows")
+                button.click()
+                h.wait_until(lambda: len(calls()) == n + 1, f"the click asks to {call}")
+                self.assertEqual(calls()[n], call)
+                h.wait_until(lambda: d.execute_script("return !!document.fullscreenElement;")
+                             == full, "the browser follows")
+                self.assertEqual(button.get_attribute("title"), label)
+                # The keys still go to the game, not to the button.
+                self.assertEqual(d.execute_script("return document.activeElement.id;"), "canvas")
+                p.key(key)
+                ui.wait_highlight(p, lit, f"{key} moves the highlight")
+
+    def _fullscreen_button(self):
+        """Whether the full-screen button shows, and its box and the canvas's."""
+        return self.page.driver.execute_script(
+            "function box(id) { var r = document.getElementById(id).getBoundingClientRect();"
+            "  return [r.left, r.top, r.right, r.bottom]; }"
+            "var b = document.getElementById('fullscreen');"
+            "return [!b.hidden && b.offsetWidth > 0, box('fullscreen'), box('canvas')];")
+
     def test_arrow_keys_move_the_highlight_and_never_scroll(self):
         p = self.page
         self.wait_menu()

@@ -164,6 +164,7 @@ class WineInstallTest(unittest.TestCase):
 
         game.key("Escape")
         ui.wait_menu(game, "Escape returns to the menu")
+        self.assert_switches_to_a_window_and_back(game)
         game.key("Escape")
         self.assertEqual(game.wait_exit(timeout=START_S), 0, game.stderr())
 
@@ -182,6 +183,21 @@ class WineInstallTest(unittest.TestCase):
                 self.assertEqual(game.wait_exit(timeout=START_S), 0, game.stderr())
             finally:
                 game.stop()
+
+    def assert_switches_to_a_window_and_back(self, game):
+        """F11 shows the menu's picture area alone in a window; Alt+Enter brings the full screen
+        back."""
+        if shutil.which("xwininfo") is None:
+            return  # nothing to find the window's place with (x11-utils)
+        full = game.geo
+        window = self.display.xdotool("search", "--name", "Voltaris").split()[0]
+        game.key("F11")
+        game.geo = h.wait_until(lambda: h.WindowPlace.of(self.display, window),
+                                "the game shows in a window")
+        ui.wait_menu(game, "the window shows the menu's picture area")
+        game.key("alt+Return")
+        game.geo = full
+        ui.wait_menu(game, "the menu is back over the whole screen")
 
     def assert_held_arrow_turns(self, game):
         positions = ui.head_moves(game, 2)

@@ -1,0 +1,177 @@
+#!/usr/bin/env python3
+# @file The game in a window: F11 and Alt+Enter switch between the full screen and a decorated
+# window showing only the picture area, mid-game and on the menu, both keys both ways.
+import re
+import shutil
+import subprocess
+import time
+
+import test_game
+from harness import ui
+from harness import xwindow as h
+
+TITLE = "Voltaris ...nabitá hra"
+ICON_SIZE = (32, 32)
+# The easiest difficulty, which the game tests choose for every game.
+TICK_S = 0.3
+# How late the game's timer may wake, in seconds: far below the tick a missed or doubled tick
+# would shift the beat by.
+BEAT_SLACK = 0.05
+# Half the height of the band along the snake's row that shows each tick (the head is 41 high).
+BAND_HALF = 24
+
+
+class WindowPlay(test_game.GamePlay):
+    """Switching and reading the game's window as the window manager sees it."""
+
+    def setUp(self):
+        if shutil.which("xprop") is None or shutil.which("xwininfo") is None:
+            self.skipTest("xprop and xwininfo are not installed (x11-utils)")
+        super().setUp()
+        self.full_geo = self.game.geo
+        self.window = self.game_window()
+
+    def xprop(self, prop):
+        return subprocess.run(["xprop", "-id", self.window, prop], env=self.display.env,
+                              stdout=subprocess.PIPE, text=True, check=True).stdout
+
+    def numbers(self, prop, root=False):
+        args = ["-root"] if root else ["-id", self.window]
+        out = subprocess.run(["xprop", *args, prop], env=self.display.env,
+                             stdout=subprocess.PIPE, text=True, check=True).stdout
+        return [int(n) for n in re.findall(r"-?\d+", out.split("=", 1)[-1])]
+
+    def client_area(self):
+        """(x, y, width, height) of the window's own area on the screen."""
+        out = subprocess.run(["xwininfo", "-id", self.window], env=self.display.env,
+                             stdout=subprocess.PIPE, text=True, check=True).stdout
+
+        def field(name):
+            return int(re.search(name + r":\s+(-?\d+)", out).group(1))
+
+        return (field("Absolute upper-left X"), field("Absolute upper-left Y"),
+                field("Width"), field("Height"))
+
+    def expected_scale(self):
+        """The largest whole scale whose framed window fits the desktop's work area."""
+        left, right, top, bottom = self.numbers("_NET_FRAME_EXTENTS")
+        _, _, work_w, work_h = self.numbers("_NET_WORKAREA", root=True)[:4]
+        return max(1, min((work_w - left - right) // h.DESIGN_W,
+                          (work_h - top - bottom) // h.DESIGN_H))
+
+    def switch(self, keys, windowed):
+        """Presses the keys and waits until the window has settled as a window or full screen;
+        the screens' helpers then look at the picture there. Returns the client area."""
+        self.game.key(keys)
+        d = self.display
+
+        def settled():
+            area = self.client_area()
+            if windowed:
+                framed = any(self.numbers("_NET_FRAME_EXTENTS"))
+                s = self.expected_scale() if framed else 0
+                return area if framed and area[2:] == (h.DESIGN_W * s, h.DESIGN_H * s) else None
+            return area if area == (0, 0, d.width, d.height) else None
+
+        area = h.wait_until(settled, "the window settles " + ("as a window" if windowed
+                                                               else "over the whole screen"))
+        self.game.geo = (h.WindowPlace(area[0], area[1], area[2] // h.DESIGN_W) if windowed
+                         else self.full_geo)
+        return area
+
+    def in_taskbar(self):
+        return "_NET_WM_STATE_SKIP_TASKBAR" not in self.xprop("_NET_WM_STATE")
+
+
+class MenuInAWindow(WindowPlay):
+    def test_the_window_shows_the_picture_area_keeps_its_place_and_takes_the_mouse(self):
+        g, d = self.game, self.display
+        ui.wait_menu(g)
+        full = g.shot()
+        picture = g.region(full, 0, 0, h.DESIGN_W, h.DESIGN_H)
+        self.assertFalse(self.in_taskbar(), "full screen shows in the taskbar")
+
+        x, y, w, hgt = self.switch("F11", windowed=True)
+        # Decorated, with the front screen's title and icon, in the taskbar like any window.
+        left, right, top, bottom = self.numbers("_NET_FRAME_EXTENTS")
+        self.assertGreater(top, 0, "no title bar")
+        self.assertIn(f'"{TITLE}"', self.xprop("_NET_WM_NAME"))
+        self.assertEqual(tuple(self.numbers("_NET_WM_ICON")[:2]), ICON_SIZE)
+        self.assertTrue(self.in_taskbar(), "the window has no taskbar entry")
+        # The first time, in the middle of the desktop, frame and all.
+        self.assertEqual((x - left, y - top),
+                         ((d.width - (w + left + right)) // 2, (d.height - (hgt + top + bottom)) // 2))
+        # Only the picture area, exactly as the full screen showed it.
+        g.wait(lambda s: g.region(s, 0, 0, h.DESIGN_W, h.DESIGN_H) == picture,
+               "the window shows the full screen's picture area")
+
+        # Moved by the player, it is found there again after a spell in full screen.
+        d.xdotool("windowmove", self.window, 40, 60)
+        moved = h.wait_until(lambda: (lambda a: a if a[:2] != (x, y) else None)(
+            self.client_area()), "the window moves")
+        self.switch("alt+Return", windowed=False)
+        g.wait(lambda s: s.region(0, 0, d.width, d.height) == full.region(0, 0, d.width, d.height),
+               "full screen looks as before")
+        self.assertFalse(self.in_taskbar(), "full screen shows in the taskbar")
+        self.assertEqual(self.switch("alt+Return", windowed=True), moved)
+
+        # The mouse in the window works the menu.
+        ui.open_settings(g)
+        self.switch("F11", windowed=False)
+        g.wait(lambda s: ui.page_shown(g, s), "the settings page shows in full screen")
+
+
+
+class WindowModeTest(MenuInAWindow, h.WindowTestCase):
+    def test_a_game_keeps_its_beat_through_both_keys_both_ways(self):
+        g = self.game
+
+        def tick_seen(row):
+            """Looks until the band of the field along the snake's row changes, as it does on a
+            tick and only then. Returns when the tick came at the earliest and latest (between
+            the last look that missed it and the one that saw it) and the head's new place.
+            Looking at the band alone keeps the looks, and so those times, close together."""
+            band = lambda shot: g.region(shot, 0, row - BAND_HALF, h.DESIGN_W, 2 * BAND_HALF)
+            earliest = start = time.monotonic()
+            first = band(g.shot())
+            while True:
+                before = time.monotonic()
+                shot = g.shot()
+                if ui.summary_shown(g, shot):
+                    raise ui.Crashed()
+                if band(shot) != first:
+                    return earliest, time.monotonic(), ui.head_centre(g, shot)
+                self.assertLess(before - start, h.DEFAULT_WAIT_S, "the snake stopped")
+                earliest = before
+
+        def scenario():
+            row = ui.head_moves(g, 1)[0][1]
+            a0, b0, p0 = tick_seen(row)
+            for keys, windowed in (("F11", True), ("alt+Return", False),
+                                   ("alt+KP_Enter", True), ("F11", False)):
+                self.switch(keys, windowed)
+            g.shot()  # the last switch's repaint done
+            a1, b1, p1 = tick_seen(row)
+            self.assertIsNotNone(p0)
+            self.assertIsNotNone(p1)
+            # Straight on, a step a tick, and as many steps as the time between allowed for.
+            self.assertEqual(p1[1], p0[1], "the snake turned")
+            steps = (p1[0] - p0[0]) / ui.STEP
+            self.assertAlmostEqual(steps, round(steps), delta=0.1, msg=f"{p0} to {p1}")
+            beat = round(steps) * TICK_S
+            self.assertTrue(a1 - b0 - BEAT_SLACK <= beat <= b1 - a0 + BEAT_SLACK,
+                            f"{steps:.0f} moves in {a1 - b0:.2f} to {b1 - a0:.2f} s")
+
+        self.in_fresh_games(scenario)
+
+class BigScreenTest(MenuInAWindow, h.WindowTestCase):
+    """A screen that enlarges the full screen twice, with room for a window twice as big: the
+    window's corner is where the screens centred the picture on the smaller logical screen."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.display = h.Display(1700, 1300).__enter__()
+
+
+if __name__ == "__main__":
+    h.main()

@@ -1,0 +1,186 @@
+// @file F11 and Alt+Enter on the real backend (SDL's dummy video): full screen to a window showing
+// the picture area and back, with the run time's timer keeping its beat and no screen hearing
+// the keys.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/design.h"
+#include "platform/form.h"
+#include "platform/runtime.h"
+#include "platform/sdl/sdl_backend.h"
+#include "sdl/support.h"
+
+namespace platform {
+namespace {
+
+using sdl::ScopedEnv;
+
+// Ticks long enough that a busy machine seldom delays one by a whole tick.
+constexpr int kTickMs = 100;
+constexpr int kRunMs = 1500;
+
+void push(Uint32 type, SDL_Keycode sym, Uint16 mod, bool repeat = false) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.sym = sym;
+  e.key.keysym.mod = mod;
+  e.key.repeat = repeat ? 1 : 0;
+  SDL_PushEvent(&e);
+}
+
+// One switch as a player makes it: the press, a repeat or two, the release.
+void pressSwitch(int n) {
+  if (n % 2 == 0) {
+    push(SDL_KEYDOWN, SDLK_F11, KMOD_NONE);
+    push(SDL_KEYDOWN, SDLK_F11, KMOD_NONE, true);
+    push(SDL_KEYUP, SDLK_F11, KMOD_NONE);
+  } else {
+    push(SDL_KEYDOWN, SDLK_LALT, KMOD_LALT);
+    push(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT);
+    push(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT, true);
+    push(SDL_KEYUP, SDLK_RETURN, KMOD_LALT);
+    push(SDL_KEYUP, SDLK_LALT, KMOD_NONE);
+  }
+}
+
+SDL_Window* theWindow() {
+  for (Uint32 id = 1; id < 16; ++id) {
+    if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+  }
+  return nullptr;
+}
+
+class WindowSwitchTest : public ::testing::Test {
+ protected:
+  WindowSwitchTest() {
+    ControlDesign timer;
+    timer.kind = ControlKind::Timer;
+    timer.name = "Timer1";
+    timer.interval = kTickMs;
+    timer.enabled = true;
+    ControlDesign box;
+    box.kind = ControlKind::PictureBox;
+    box.name = "Picture1";
+    box.width = pixelsToTwips(100);
+    box.height = pixelsToTwips(100);
+    design_.controls = {timer, box};
+  }
+
+  ScopedEnv video_{"SDL_VIDEODRIVER", "dummy"};
+  ScopedEnv audio_{"SDL_AUDIODRIVER", "dummy"};
+  FormDesign design_;
+};
+
+// A switch after every tick, each with its repeats and release: the ticks keep their beat, the
+// screen its size, and of all those keys only Alt reaches the form.
+TEST_F(WindowSwitchTest, SwitchesBetweenTicksWithNoneMissedOrDoubledAndNoKeySeen) {
+  SdlBackend backend(sdl::kPictureWidth, sdl::kPictureHeight);
+  Runtime rt(backend);
+  Form form(rt, design_);
+  std::vector<long long> dues;  // when each tick was due
+  std::vector<int> keys;
+  int switches = 0;
+  form.onLoad = [&] {
+    form.timer("Timer1").onTimer = [&] {
+      dues.push_back(form.timer("Timer1").nextDue());
+      pressSwitch(switches++);
+    };
+    form.pictureBox("Picture1").onKeyDown = [&](int k, int) { keys.push_back(k); };
+    form.pictureBox("Picture1").onKeyUp = [&](int k, int) { keys.push_back(-k); };
+  };
+  const int screenW = backend.screenWidth(), screenH = backend.screenHeight();
+  form.Show();
+  rt.runFor(kRunMs);
+  form.timer("Timer1").setEnabled(false);
+  const std::size_t ticks = dues.size();
+  rt.runFor(kTickMs);  // the keys of the last switch
+
+  // A switch that held the loop up for a tick would put the timer off its beat (it starts
+  // afresh after a late tick) and lose ticks; one a busy machine delays may cost one.
+  const auto expected = static_cast<std::size_t>(kRunMs / kTickMs);
+  EXPECT_GE(ticks, expected - 2);
+  EXPECT_LE(ticks, expected);
+  for (std::size_t i = 1; i < dues.size(); ++i) {
+    EXPECT_GE(dues[i] - dues[i - 1], kTickMs) << "a tick came twice, at " << i;
+  }
+  EXPECT_EQ(backend.screenWidth(), screenW);
+  EXPECT_EQ(backend.screenHeight(), screenH);
+  std::vector<int> alts;
+  for (int s = 1; s < switches; s += 2) alts.insert(alts.end(), {key::Alt, -key::Alt});
+  EXPECT_EQ(keys, alts);
+}
+
+// The window shows the picture area alone, where the screens centred it, at a whole scale; back
+// in full screen the whole screen shows again. The dummy display is 1024 × 768, and its windows
+// have no frame (the real frame is looked at under X, tests/e2e).
+TEST_F(WindowSwitchTest, TheWindowShowsThePictureAreaAndFullScreenComesBack) {
+  SdlBackend backend(sdl::kPictureWidth, sdl::kPictureHeight);
+  SDL_Window* window = theWindow();
+  ASSERT_NE(window, nullptr);
+  const auto shown = [&](int x, int y) {
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    Uint8 r, g, b;
+    SDL_GetRGB(static_cast<const Uint32*>(s->pixels)[y * s->pitch / 4 + x], s->format, &r, &g, &b);
+    return makePixel(r, g, b);
+  };
+  const auto size = [&] {
+    int w, h;
+    SDL_GetWindowSize(window, &w, &h);
+    return std::pair(w, h);
+  };
+  const auto switchNow = [&] {
+    pressSwitch(0);
+    Event e;
+    ASSERT_TRUE(backend.waitEvent(e, 1000));
+    EXPECT_EQ(e.type, Event::Type::Expose);  // all the run time hears of it
+    // The new size may follow, as SDL reports it; nothing else does.
+    while (backend.waitEvent(e, 50)) EXPECT_EQ(e.type, Event::Type::Expose);
+  };
+  // Each screen pixel its own colour, so a shift by one shows.
+  Canvas frame(backend.screenWidth(), backend.screenHeight());
+  for (int y = 0; y < frame.height(); ++y) {
+    for (int x = 0; x < frame.width(); ++x) frame.set(x, y, makePixel(x & 0xFF, y & 0xFF, x >> 8));
+  }
+  ASSERT_EQ(size(), std::pair(1024, 768));
+  ASSERT_NE(backend.screenCanvas(), nullptr);  // full screen at scale 1 composes in place
+
+  switchNow();
+  EXPECT_TRUE(backend.windowed());
+  EXPECT_EQ(size(), std::pair(800, 600));
+  EXPECT_EQ(backend.screenCanvas(), nullptr);  // the window shows a part: presented by copy
+  EXPECT_FALSE(backend.windowBackground());
+  backend.present(frame, frame.bounds());
+  EXPECT_EQ(shown(0, 0), frame.at(112, 84));
+  EXPECT_EQ(shown(799, 599), frame.at(911, 683));
+  // A change outside the picture area is not the window's; one inside lands in its place.
+  frame.fillRect({0, 0, 112, 768}, 0xFF0000);
+  frame.fillRect({500, 300, 2, 2}, 0x00FF00);
+  backend.present(frame, std::vector<Rect>{{0, 0, 112, 768}, {500, 300, 2, 2}});
+  EXPECT_EQ(shown(0, 0), frame.at(112, 84));
+  EXPECT_EQ(shown(388, 216), 0x00FF00u);
+  EXPECT_EQ(shown(390, 216), frame.at(502, 300));
+  // The mouse in the window is the mouse on the screen's picture area.
+  SDL_Event click{};
+  click.type = SDL_MOUSEBUTTONDOWN;
+  click.button.button = SDL_BUTTON_LEFT;
+  click.button.x = 10;
+  click.button.y = 20;
+  SDL_PushEvent(&click);
+  Event e;
+  ASSERT_TRUE(backend.waitEvent(e, 1000));
+  EXPECT_EQ(e.type, Event::Type::MouseDown);
+  EXPECT_EQ(e.x, 122);
+  EXPECT_EQ(e.y, 104);
+
+  switchNow();
+  EXPECT_FALSE(backend.windowed());
+  EXPECT_EQ(size(), std::pair(1024, 768));
+  EXPECT_EQ(backend.screenWidth(), 1024);
+  EXPECT_NE(backend.screenCanvas(), nullptr);
+}
+
+}  // namespace
+}  // namespace platform
