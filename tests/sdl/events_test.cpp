@@ -108,7 +108,7 @@ TEST(TranslateEvent, MouseIsInLogicalPixelsWithTheScreensButtons) {
 // Fingers come as fractions of the window under them; the mouse SDL makes of a touch is dropped,
 // or a tap would arrive twice.
 TEST(TranslateEvent, FingersAreInLogicalPixelsAndTouchMakesNoMouse) {
-  constexpr int kScale = 2;
+  constexpr Viewport kScale{2, 0, 0};  // full screen, enlarged
   ScopedEnv video("SDL_VIDEODRIVER", "dummy");
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   SDL_Window* window = SDL_CreateWindow("t", 0, 0, 2 * kPictureWidth, 2 * kPictureHeight, 0);
