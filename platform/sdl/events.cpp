@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/sdl/clock.h"
+#include "platform/sdl/pad.h"
 
 namespace platform::sdl {
 
@@ -190,14 +191,23 @@ bool translateEvent(const SDL_Event& e, int scale, Event& out) {
   }
 }
 
-bool waitTranslated(Event& out, std::int64_t timeoutMs, int scale, WaitForSdlEvent wait) {
+bool waitTranslated(Event& out, std::int64_t timeoutMs, int scale, WaitForSdlEvent wait,
+                    Pads* pads) {
   const std::int64_t deadline = timeoutMs < 0 ? -1 : nowMs() + timeoutMs;
   for (;;) {
-    const std::int64_t left = deadline < 0 ? -1 : std::max<std::int64_t>(0, deadline - nowMs());
+    std::int64_t left = deadline < 0 ? -1 : std::max<std::int64_t>(0, deadline - nowMs());
+    if (pads) {
+      pads->update(nowMs());
+      if (pads->next(out)) return true;
+      const std::int64_t due = pads->dueIn(nowMs());
+      if (due >= 0 && (left < 0 || due < left)) left = due;
+    }
     SDL_Event e;
     if (wait(&e, left)) {
-      if (translateEvent(e, scale, out)) return true;
-      continue;  // nothing for the run time: keep waiting out the same timeout
+      if (pads && pads->take(e, nowMs())) continue;
+      if (!translateEvent(e, scale, out)) continue;  // nothing for the run time: keep waiting
+      if (pads) pads->observe(out);
+      return true;
     }
     if (deadline >= 0 && nowMs() >= deadline) return false;
   }

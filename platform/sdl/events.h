@@ -18,10 +18,14 @@ int shiftFromSdl(std::uint16_t mod);
 // that mean nothing to the run time (the caller keeps waiting).
 bool translateEvent(const SDL_Event& e, int scale, Event& out);
 
+class Pads;
+
 // How a port waits for SDL's next event: like SDL_WaitEventTimeout, forever when timeoutMs < 0.
 using WaitForSdlEvent = int (*)(SDL_Event* event, std::int64_t timeoutMs);
 // Waits up to timeoutMs (forever when negative) for an event that means something to the run
-// time, skipping the rest without stretching the timeout; false on timeout.
-bool waitTranslated(Event& out, std::int64_t timeoutMs, int scale, WaitForSdlEvent wait);
+// time, skipping the rest without stretching the timeout; false on timeout. With pads, their
+// controls come as keys and clicks, and the wait ends early when a repeat is due.
+bool waitTranslated(Event& out, std::int64_t timeoutMs, int scale, WaitForSdlEvent wait,
+                    Pads* pads = nullptr);
 
 }  // namespace platform::sdl

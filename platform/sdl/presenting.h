@@ -38,6 +38,7 @@ class Window {
   int width() const { return logicalW_; }  // the screen in picture pixels
   int height() const { return logicalH_; }
   int scale() const { return scale_; }  // whole-number enlargement (1 on ordinary screens)
+  SDL_Window* handle() const { return window_; }
   // A screen-sized canvas over the window surface's own pixels, or nullptr (see backend.h).
   Canvas* screenCanvas();
   // Copies the dirty blocks of frame to the window and shows them in one update.

@@ -7,6 +7,7 @@
 
 #include "platform/sdl/clock.h"
 #include "platform/sdl/events.h"
+#include "platform/sdl/pad.h"
 #include "platform/sdl/presenting.h"
 #include "platform/sdl/sound.h"
 
@@ -17,6 +18,14 @@ SdlBackend::SdlBackend(int pictureWidth, int pictureHeight) {
   SDL_StartTextInput();
   auto sound = std::make_unique<sdl::Sound>();
   if (sound->start()) sound_ = std::move(sound);
+  // The right stick's pointer is the real cursor, warped: the player sees it, and its moves come
+  // back as ordinary mouse motion, to the middle of the logical pixel.
+  SDL_Window* w = window_->handle();
+  const int s = window_->scale();
+  pads_ = std::make_unique<sdl::Pads>(window_->width(), window_->height(), [w, s](int x, int y) {
+    SDL_WarpMouseInWindow(w, x * s + s / 2, y * s + s / 2);
+    return true;
+  });
 }
 
 SdlBackend::~SdlBackend() = default;
@@ -29,7 +38,17 @@ std::int64_t SdlBackend::nowMs() { return sdl::nowMs(); }
 
 namespace {
 
+// While a joystick is plugged in SDL reads it by polling, and its own wait then wakes every
+// millisecond; slices of this length cost a tenth of that and hold a key back by one at most.
+constexpr std::int64_t kPadPollMs = 10;
+
 int waitForSdlEvent(SDL_Event* event, std::int64_t timeoutMs) {
+  if (SDL_NumJoysticks() > 0) {
+    if (SDL_PollEvent(event)) return 1;
+    if (timeoutMs == 0) return 0;
+    SDL_Delay(static_cast<Uint32>(timeoutMs < 0 ? kPadPollMs : std::min(timeoutMs, kPadPollMs)));
+    return SDL_PollEvent(event);
+  }
   if (timeoutMs < 0) return SDL_WaitEvent(event);
   return SDL_WaitEventTimeout(event,
                               static_cast<int>(std::min<std::int64_t>(timeoutMs, SDL_MAX_SINT32)));
@@ -38,7 +57,7 @@ int waitForSdlEvent(SDL_Event* event, std::int64_t timeoutMs) {
 }  // namespace
 
 bool SdlBackend::waitEvent(Event& out, std::int64_t timeoutMs) {
-  return sdl::waitTranslated(out, timeoutMs, window_->scale(), waitForSdlEvent);
+  return sdl::waitTranslated(out, timeoutMs, window_->scale(), waitForSdlEvent, pads_.get());
 }
 
 void SdlBackend::present(const Canvas& frame, Rect dirty) {

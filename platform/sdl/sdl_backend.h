@@ -13,6 +13,7 @@ namespace platform {
 namespace sdl {
 class Window;
 class Sound;
+class Pads;
 }  // namespace sdl
 
 class SdlBackend : public Backend {
@@ -41,9 +42,10 @@ class SdlBackend : public Backend {
   void closeAudioWhenIdle();
 
  private:
-  // In this order: the sound ends before the window, whose end quits SDL.
+  // In this order: the sound and the pads end before the window, whose end quits SDL.
   std::unique_ptr<sdl::Window> window_;
   std::unique_ptr<sdl::Sound> sound_;  // null when there is no sound device
+  std::unique_ptr<sdl::Pads> pads_;
 };
 
 }  // namespace platform
