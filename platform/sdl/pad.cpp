@@ -98,10 +98,7 @@ bool Pads::take(const SDL_Event& e, std::int64_t now) {
       }
       return true;
     case SDL_CONTROLLERAXISMOTION:
-      if (auto p = pads_.find(e.caxis.which); p != pads_.end()) {
-        axis(p->second, e.caxis.axis, e.caxis.value, now);
-      }
-      return true;
+      return true;  // the sticks are read where they stand (update)
     default:
       return false;
   }
@@ -130,27 +127,30 @@ void Pads::button(Pad& pad, std::uint8_t sdlButton, bool down, std::int64_t now)
   }
 }
 
-void Pads::axis(Pad& pad, std::uint8_t sdlAxis, int value, std::int64_t now) {
-  switch (sdlAxis) {
-    case SDL_CONTROLLER_AXIS_LEFTX:
-    case SDL_CONTROLLER_AXIS_LEFTY:
-      (sdlAxis == SDL_CONTROLLER_AXIS_LEFTX ? pad.leftX : pad.leftY) = value;
-      hold(pad, Stick, stickDirection(pad.leftX, pad.leftY, pad.held[Stick]), now);
-      return;
-    case SDL_CONTROLLER_AXIS_RIGHTX:
-    case SDL_CONTROLLER_AXIS_RIGHTY: {
-      const bool wasMoving = pointerMoving();
-      (sdlAxis == SDL_CONTROLLER_AXIS_RIGHTX ? pad.rightX : pad.rightY) = value;
-      if (!pointerMoving()) {
-        pointerDue_ = -1;
-      } else if (!wasMoving) {
-        pointerDue_ = now;  // the first step at once, one step long
-        pointerStepAt_ = now - kPointerStepMs;
-      }
-      return;
+// The sticks are read where they stand rather than from their motion events: SDL takes the first
+// value it hears of an axis for the axis's rest and sends no event for it, which in the browser
+// (where nothing is heard of a stick at rest) swallowed each stick's first push.
+void Pads::readSticks(std::int64_t now) {
+  if (pads_.empty()) return;
+  SDL_GameControllerUpdate();  // where they stand now, not at the last pump
+  for (auto& entry : pads_) {
+    Pad& pad = entry.second;
+    auto at = [&](SDL_GameControllerAxis a) {
+      return SDL_GameControllerGetAxis(pad.controller, a);
+    };
+    const int leftX = at(SDL_CONTROLLER_AXIS_LEFTX), leftY = at(SDL_CONTROLLER_AXIS_LEFTY);
+    if (leftX != pad.leftX || leftY != pad.leftY) {
+      pad.leftX = leftX, pad.leftY = leftY;
+      hold(pad, Stick, stickDirection(leftX, leftY, pad.held[Stick]), now);
     }
-    default:
-      return;
+    const bool wasMoving = pointerMoving();
+    pad.rightX = at(SDL_CONTROLLER_AXIS_RIGHTX), pad.rightY = at(SDL_CONTROLLER_AXIS_RIGHTY);
+    if (!pointerMoving()) {
+      pointerDue_ = -1;
+    } else if (!wasMoving) {
+      pointerDue_ = now;  // the first step at once, one step long
+      pointerStepAt_ = now - kPointerStepMs;
+    }
   }
 }
 
@@ -206,8 +206,9 @@ void Pads::observe(const Event& e) {
     case Event::Type::MouseMove:
     case Event::Type::MouseDown:
     case Event::Type::MouseUp:
-      // The pointer's own warp coming back keeps the part of a pixel it has moved.
-      if (e.x == static_cast<int>(pointerX_) && e.y == static_cast<int>(pointerY_)) return;
+      // The pointer's own warp coming back (perhaps after a real move queued before it) is no
+      // news, and the pointer keeps the part of a pixel it has moved.
+      if (e.x == shownX_ && e.y == shownY_) return;
       pointerX_ = e.x;
       pointerY_ = e.y;
       return;
@@ -233,6 +234,7 @@ void Pads::forgetHeld() {
 }
 
 void Pads::update(std::int64_t now) {
+  readSticks(now);
   if (repeatKey_ && now >= repeatDue_) {
     Event e;
     e.type = Event::Type::KeyDown;
@@ -268,6 +270,7 @@ void Pads::stepPointer(std::int64_t now) {
   pointerY_ = std::clamp(pointerY_ + dy, 0.0, double(screenH_ - 1));
   const int x = static_cast<int>(pointerX_), y = static_cast<int>(pointerY_);
   if (x == oldX && y == oldY) return;
+  shownX_ = x, shownY_ = y;
   if (movePointer_ && movePointer_(x, y)) return;
   Event e;
   e.type = Event::Type::MouseMove;

@@ -48,7 +48,7 @@ class Pads {
   bool take(const SDL_Event& e, std::int64_t now);
   // Learns from an event of the keyboard, mouse or window: the real mouse's place, focus loss.
   void observe(const Event& e);
-  // Queues the repeats and pointer steps due by now.
+  // Reads the sticks, and queues what they changed and the repeats and pointer steps due by now.
   void update(std::int64_t now);
   // The next queued event; false when none.
   bool next(Event& out);
@@ -80,7 +80,7 @@ class Pads {
   void open(int deviceIndex);
   void close(SDL_JoystickID id);
   void button(Pad& pad, std::uint8_t sdlButton, bool down, std::int64_t now);
-  void axis(Pad& pad, std::uint8_t sdlAxis, int value, std::int64_t now);
+  void readSticks(std::int64_t now);
   void hold(Pad& pad, Source source, int what, std::int64_t now);
   void press(int what, std::int64_t now);
   void release(int what);
@@ -96,8 +96,9 @@ class Pads {
   std::deque<Event> queue_;
   int repeatKey_ = 0;  // the direction last pressed and still held
   std::int64_t repeatDue_ = 0;
-  double pointerX_, pointerY_;    // where the pointer is, in logical pixels
-  std::int64_t pointerDue_ = -1;  // the next step (-1: the right stick rests)
+  double pointerX_, pointerY_;     // where the pointer is, in logical pixels
+  int shownX_ = -1, shownY_ = -1;  // where the pads last put it
+  std::int64_t pointerDue_ = -1;   // the next step (-1: the right stick rests)
   std::int64_t pointerStepAt_ = 0;
 };
 
