@@ -2,7 +2,7 @@
 #include "platform/sdl/pad.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdlib>
 #include <utility>
 
 namespace platform::sdl {

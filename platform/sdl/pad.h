@@ -8,7 +8,6 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <vector>
 
 #include "platform/keys.h"
 
