@@ -18,14 +18,6 @@ SdlBackend::SdlBackend(int pictureWidth, int pictureHeight) {
   SDL_StartTextInput();
   auto sound = std::make_unique<sdl::Sound>();
   if (sound->start()) sound_ = std::move(sound);
-  // The right stick's pointer is the real cursor, warped: the player sees it, and its moves come
-  // back as ordinary mouse motion, to the middle of the logical pixel.
-  SDL_Window* w = window_->handle();
-  const int s = window_->scale();
-  pads_ = std::make_unique<sdl::Pads>(window_->width(), window_->height(), [w, s](int x, int y) {
-    SDL_WarpMouseInWindow(w, x * s + s / 2, y * s + s / 2);
-    return true;
-  });
 }
 
 SdlBackend::~SdlBackend() = default;
@@ -57,7 +49,21 @@ int waitForSdlEvent(SDL_Event* event, std::int64_t timeoutMs) {
 }  // namespace
 
 bool SdlBackend::waitEvent(Event& out, std::int64_t timeoutMs) {
+  // SDL's pad layer takes its time to start (it looks through the system's input devices): the
+  // pads start with the first wait, once the first frame is on the screen.
+  if (!pads_) startPads();
   return sdl::waitTranslated(out, timeoutMs, window_->scale(), waitForSdlEvent, pads_.get());
+}
+
+// The right stick's pointer is the real cursor, warped: the player sees it, and its moves come
+// back as ordinary mouse motion, to the middle of the logical pixel.
+void SdlBackend::startPads() {
+  SDL_Window* w = window_->handle();
+  const int s = window_->scale();
+  pads_ = std::make_unique<sdl::Pads>(window_->width(), window_->height(), [w, s](int x, int y) {
+    SDL_WarpMouseInWindow(w, x * s + s / 2, y * s + s / 2);
+    return true;
+  });
 }
 
 void SdlBackend::present(const Canvas& frame, Rect dirty) {

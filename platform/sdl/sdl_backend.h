@@ -42,6 +42,8 @@ class SdlBackend : public Backend {
   void closeAudioWhenIdle();
 
  private:
+  void startPads();
+
   // In this order: the sound and the pads end before the window, whose end quits SDL.
   std::unique_ptr<sdl::Window> window_;
   std::unique_ptr<sdl::Sound> sound_;  // null when there is no sound device

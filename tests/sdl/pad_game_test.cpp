@@ -37,6 +37,7 @@ struct Step {
 class ScriptedPad {
  public:
   explicit ScriptedPad(std::function<void()> everyRead) : everyRead_(std::move(everyRead)) {
+    SDL_InitSubSystem(SDL_INIT_JOYSTICK);  // plugged in before the backend looks for pads
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
@@ -54,6 +55,7 @@ class ScriptedPad {
     for (int i = 0; i < SDL_NumJoysticks(); ++i) {
       if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
     }
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
   }
 
   bool plugged() const { return joystick_ != nullptr; }

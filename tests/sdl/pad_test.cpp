@@ -44,6 +44,7 @@ const auto Up = Event::Type::KeyUp;
 class VirtualPad {
  public:
   VirtualPad() {
+    SDL_InitSubSystem(SDL_INIT_JOYSTICK);  // plugged in before the backend looks for pads
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
@@ -71,6 +72,7 @@ class VirtualPad {
     for (int i = 0; i < SDL_NumJoysticks(); ++i) {
       if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
     }
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
   }
 
  private:
