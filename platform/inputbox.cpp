@@ -3,6 +3,7 @@
 #include "platform/inputbox.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -56,6 +57,18 @@ InputDialog::InputDialog(std::string prompt, std::string title, int screenWidth,
   ok_ = {cancel_.x - kButtonGap - kButtonWidth, buttonsY, kButtonWidth, kButtonHeight};
 }
 
+// A pad has no letters: its up and down step the whole number in the field. Answers count from
+// 1, so that is where an empty field, one that holds no whole number, or a step below 1 lands.
+bool InputDialog::step(int by) {
+  constexpr long long kLargest = 999'999'999;  // an answer no prompt asks for, far from overflow
+  const bool number = !text_.empty() && std::all_of(text_.begin(), text_.end(),
+                                                    [](char c) { return c >= '0' && c <= '9'; });
+  const long long n = !number ? 0 : text_.size() > 9 ? kLargest : std::stoll(text_);
+  const long long next = number ? std::clamp(n + by, 1LL, kLargest) : 1;
+  const std::string before = std::exchange(text_, std::to_string(next));
+  return text_ != before;
+}
+
 InputDialog::Button InputDialog::buttonAt(int x, int y) const {
   if (ok_.contains(x, y)) return Button::Ok;
   if (cancel_.contains(x, y)) return Button::Cancel;
@@ -85,6 +98,9 @@ bool InputDialog::handle(const Event& e) {
         while (!text_.empty() && isContinuation(text_.back())) text_.pop_back();
         if (!text_.empty()) text_.pop_back();
         return true;
+      }
+      if (e.fromPad && (e.key == key::Up || e.key == key::Down)) {
+        return step(e.key == key::Up ? 1 : -1);
       }
       if (e.key == key::Enter) outcome_ = Outcome::Ok;
       if (e.key == key::Escape) outcome_ = Outcome::Cancel;

@@ -40,6 +40,7 @@ class InputDialog {
  private:
   enum class Button { None, Ok, Cancel };
   Button buttonAt(int x, int y) const;
+  bool step(int by);
   void paintButton(Canvas& canvas, Rect r, const std::string& label, Button which) const;
 
   DialogLook look_;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/sdl/clock.h"
+#include "platform/sdl/pad.h"
 
 namespace platform::sdl {
 
@@ -216,14 +217,22 @@ bool translateEvent(const SDL_Event& e, const Viewport& view, Event& out) {
 }
 
 bool waitTranslated(Event& out, std::int64_t timeoutMs, const Viewport& view,
-                    const WaitForSdlEvent& wait) {
+                    const WaitForSdlEvent& wait, Pads* pads) {
   const std::int64_t deadline = timeoutMs < 0 ? -1 : nowMs() + timeoutMs;
   for (;;) {
-    const std::int64_t left = deadline < 0 ? -1 : std::max<std::int64_t>(0, deadline - nowMs());
+    std::int64_t left = deadline < 0 ? -1 : std::max<std::int64_t>(0, deadline - nowMs());
+    if (pads) {
+      pads->update(nowMs());
+      if (pads->next(out)) return true;
+      const std::int64_t due = pads->dueIn(nowMs());
+      if (due >= 0 && (left < 0 || due < left)) left = due;
+    }
     SDL_Event e;
     if (wait(&e, left)) {
-      if (translateEvent(e, view, out)) return true;
-      continue;  // nothing for the run time: keep waiting out the same timeout
+      if (pads && pads->take(e, nowMs())) continue;
+      if (!translateEvent(e, view, out)) continue;  // nothing for the run time: keep waiting
+      if (pads) pads->observe(out);
+      return true;
     }
     if (deadline >= 0 && nowMs() >= deadline) return false;
   }

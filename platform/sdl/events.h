@@ -21,12 +21,15 @@ int shiftFromSdl(std::uint16_t mod);
 // to logical pixels. False for events that mean nothing to the run time (the caller keeps waiting).
 bool translateEvent(const SDL_Event& e, const Viewport& view, Event& out);
 
+class Pads;
+
 // How a port waits for SDL's next event: like SDL_WaitEventTimeout, forever when timeoutMs < 0.
 using WaitForSdlEvent = std::function<int(SDL_Event* event, std::int64_t timeoutMs)>;
 // Waits up to timeoutMs (forever when negative) for an event that means something to the run
 // time, skipping the rest without stretching the timeout; false on timeout. The viewport is
-// read for each event: the window may change it between two.
+// read for each event: the window may change it between two. With pads, their controls come as
+// keys and clicks, and the wait ends early when a repeat is due.
 bool waitTranslated(Event& out, std::int64_t timeoutMs, const Viewport& view,
-                    const WaitForSdlEvent& wait);
+                    const WaitForSdlEvent& wait, Pads* pads = nullptr);
 
 }  // namespace platform::sdl

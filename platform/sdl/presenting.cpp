@@ -177,6 +177,12 @@ Window::Window(int pictureWidth, int pictureHeight) {
 
 Window::~Window() { SDL_DestroyWindow(window_); }
 
+Rect Window::shownArea() const {
+  const Rect screen{0, 0, logicalW_, logicalH_};
+  if (!windowed_) return screen;
+  return Rect{viewport_.x, viewport_.y, pictureW_, pictureH_}.intersect(screen);
+}
+
 Canvas* Window::screenCanvas() {
   // Only the full screen at scale 1 lays the surface out as the screen is; a window shows a part.
   if (windowed_ || viewport_.scale != 1) return nullptr;

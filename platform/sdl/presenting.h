@@ -43,9 +43,12 @@ class Window {
   // The part of the screen the window shows now, for presenting and the mouse.
   const Viewport& viewport() const { return viewport_; }
   bool windowed() const { return windowed_; }
+  // The part of the screen the window shows, in logical pixels.
+  Rect shownArea() const;
   // Full screen to a window showing the picture area, or back. The screen's logical size stays;
   // the window needs a full repaint after.
   void switchMode();
+  SDL_Window* handle() const { return window_; }
   // A screen-sized canvas over the window surface's own pixels, or nullptr (see backend.h).
   Canvas* screenCanvas();
   // Copies the dirty blocks of frame to the window and shows them in one update.

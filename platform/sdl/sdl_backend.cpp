@@ -8,6 +8,7 @@
 #include "platform/sdl/clock.h"
 #include "platform/sdl/events.h"
 #include "platform/sdl/mode_keys.h"
+#include "platform/sdl/pad.h"
 #include "platform/sdl/presenting.h"
 #include "platform/sdl/sound.h"
 
@@ -31,7 +32,17 @@ std::int64_t SdlBackend::nowMs() { return sdl::nowMs(); }
 
 namespace {
 
+// While a joystick is plugged in SDL reads it by polling, and its own wait then wakes every
+// millisecond; slices of this length cost a tenth of that and hold a key back by one at most.
+constexpr std::int64_t kPadPollMs = 10;
+
 int waitForSdlEvent(SDL_Event* event, std::int64_t timeoutMs) {
+  if (SDL_NumJoysticks() > 0) {
+    if (SDL_PollEvent(event)) return 1;
+    if (timeoutMs == 0) return 0;
+    SDL_Delay(static_cast<Uint32>(timeoutMs < 0 ? kPadPollMs : std::min(timeoutMs, kPadPollMs)));
+    return SDL_PollEvent(event);
+  }
   if (timeoutMs < 0) return SDL_WaitEvent(event);
   return SDL_WaitEventTimeout(event,
                               static_cast<int>(std::min<std::int64_t>(timeoutMs, SDL_MAX_SINT32)));
@@ -40,8 +51,25 @@ int waitForSdlEvent(SDL_Event* event, std::int64_t timeoutMs) {
 }  // namespace
 
 bool SdlBackend::waitEvent(Event& out, std::int64_t timeoutMs) {
-  return sdl::waitTranslated(out, timeoutMs, window_->viewport(),
-                             [this](SDL_Event* e, std::int64_t ms) { return nextEvent(e, ms); });
+  // SDL's pad layer takes its time to start (it looks through the system's input devices): the
+  // pads start with the first wait, once the first frame is on the screen.
+  if (!pads_) startPads();
+  return sdl::waitTranslated(
+      out, timeoutMs, window_->viewport(),
+      [this](SDL_Event* e, std::int64_t ms) { return nextEvent(e, ms); }, pads_.get());
+}
+
+// The right stick's pointer is the real cursor, warped: the player sees it, and its moves come
+// back as ordinary mouse motion, to the middle of the logical pixel.
+void SdlBackend::startPads() {
+  sdl::Window* window = window_.get();
+  pads_ = std::make_unique<sdl::Pads>(window->width(), window->height(), [window](int x, int y) {
+    const sdl::Viewport& v = window->viewport();
+    SDL_WarpMouseInWindow(window->handle(), (x - v.x) * v.scale + v.scale / 2,
+                          (y - v.y) * v.scale + v.scale / 2);
+    return true;
+  });
+  pads_->keepPointerWithin(window->shownArea());
 }
 
 // The window's own keys act here, between two events of the loop, and reach no screen: the run
@@ -56,6 +84,7 @@ int SdlBackend::nextEvent(SDL_Event* e, std::int64_t timeoutMs) {
       break;
     case sdl::ModeKeys::Action::Switch:
       window_->switchMode();
+      if (pads_) pads_->keepPointerWithin(window_->shownArea());
       *e = SDL_Event{};
       e->type = SDL_WINDOWEVENT;
       e->window.event = SDL_WINDOWEVENT_EXPOSED;

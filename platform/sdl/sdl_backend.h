@@ -16,6 +16,7 @@ namespace sdl {
 class Window;
 class Sound;
 class ModeKeys;
+class Pads;
 }  // namespace sdl
 
 class SdlBackend : public Backend {
@@ -47,11 +48,13 @@ class SdlBackend : public Backend {
 
  private:
   int nextEvent(SDL_Event* e, std::int64_t timeoutMs);
+  void startPads();
 
   std::unique_ptr<sdl::ModeKeys> modeKeys_;
-  // In this order: the sound ends before the window, whose end quits SDL.
+  // In this order: the sound and the pads end before the window, whose end quits SDL.
   std::unique_ptr<sdl::Window> window_;
   std::unique_ptr<sdl::Sound> sound_;  // null when there is no sound device
+  std::unique_ptr<sdl::Pads> pads_;
 };
 
 }  // namespace platform

@@ -38,6 +38,26 @@ EM_JS(void, voltaris_put, (const void* pixels, int x, int y, int w, int h), {
   Module.voltarisContext.putImageData(image, x, y);
 });
 
+// A small ring over the canvas where a pad's pointer is; made on first use, hidden again as soon
+// as the real mouse moves. Placed by the canvas's shown size, which the page may enlarge.
+EM_JS(void, voltaris_show_pointer, (int x, int y), {
+  var ring = Module.voltarisPointer;
+  if (!ring) {
+    ring = document.createElement("div");
+    ring.id = "voltaris-pad-pointer";
+    ring.style.cssText = "position: fixed; width: 10px; height: 10px; margin: -6px 0 0 -6px; " +
+        "border: 2px solid #fff; border-radius: 50%; box-shadow: 0 0 0 1px #000; " +
+        "pointer-events: none; z-index: 10;";
+    document.body.appendChild(ring);
+    window.addEventListener("mousemove", function() { ring.hidden = true; }, true);
+    Module.voltarisPointer = ring;
+  }
+  var box = Module.canvas.getBoundingClientRect();
+  ring.style.left = box.left + (x + 0.5) * box.width / Module.canvas.width + "px";
+  ring.style.top = box.top + (y + 0.5) * box.height / Module.canvas.height + "px";
+  ring.hidden = false;
+});
+
 EM_JS(void, voltaris_window_opened, (), {
   if (Module.pageTitle) document.title = Module.pageTitle;
   if (Module.onCanvasSized) Module.onCanvasSized();
@@ -153,6 +173,9 @@ void pushKey(SDL_Keycode sym) {
   SDL_PushEvent(&e);
 }
 
+// About a frame: pads are read as often as the page draws.
+constexpr std::int64_t kPadPollMs = 16;
+
 int wakeOnEvent(void*, SDL_Event*) {
   voltaris_wake();
   return 0;
@@ -168,7 +191,10 @@ void windowOpened() {
 int waitEvent(SDL_Event* event, std::int64_t timeoutMs) {
   if (SDL_PollEvent(event)) return 1;
   if (timeoutMs == 0) return 0;
-  voltaris_sleep(static_cast<int>(std::min<std::int64_t>(timeoutMs, INT32_MAX)));
+  std::int64_t sleep = std::min<std::int64_t>(timeoutMs, INT32_MAX);  // negative: no limit
+  // A pad's buttons raise no event: SDL sees them only when it polls the pads, on each pump.
+  if (SDL_NumJoysticks() > 0) sleep = sleep < 0 ? kPadPollMs : std::min(sleep, kPadPollMs);
+  voltaris_sleep(static_cast<int>(sleep));
   return SDL_PollEvent(event);
 }
 
@@ -202,6 +228,8 @@ bool setTone(const std::vector<std::int16_t>& samples, int sampleRate, int gapMs
   return voltaris_set_tone(samples.data(), static_cast<int>(samples.size()), sampleRate, gapMs,
                            mostWaiting) != 0;
 }
+
+void showPointer(int x, int y) { voltaris_show_pointer(x, y); }
 
 void beep() { voltaris_beep(); }
 

@@ -18,11 +18,16 @@ void windowOpened();
 
 // SDL_WaitEventTimeout for the browser: hands control back to the page (no busy wait) until an
 // event comes or timeoutMs has passed (no limit when negative). 1 with an event, 0 without.
+// While a gamepad is connected it wakes every frame or so, as SDL reads pads only then.
 int waitEvent(SDL_Event* event, std::int64_t timeoutMs);
 
 // Draws the dirty part of frame on the page's canvas. Replaces SDL's window surface there, which
 // copies and converts the whole canvas on every present and then yields to the page once more.
 void present(const Canvas& frame, Rect dirty);
+
+// Shows the page's own pointer at x, y of the canvas's picture (a pad moves it); the real mouse
+// moving hides it again.
+void showPointer(int x, int y);
 
 // Gives the page the alert tone (signed 16-bit mono), the silence between two tones and how many
 // may wait; it plays once a key or click has allowed sound. False without Web Audio (silent).

@@ -10,6 +10,7 @@
 #include "platform/retained.h"
 #include "platform/sdl/clock.h"
 #include "platform/sdl/events.h"
+#include "platform/sdl/pad.h"
 #include "platform/sdl/tone.h"
 #include "platform/web/browser.h"
 
@@ -32,10 +33,17 @@ WebBackend::WebBackend(int pictureWidth, int pictureHeight)
   SDL_StartTextInput();
   pageAudio_ = browser::setTone(sdl::alertTone(sdl::kToneRate), sdl::kToneRate, sdl::kToneGapMs,
                                 sdl::kMostTonesWaiting);
+  // No page may move the real cursor: the page shows a pointer of its own, and the pads send
+  // its moves as mouse motion.
+  pads_ = std::make_unique<sdl::Pads>(width_, height_, [](int x, int y) {
+    browser::showPointer(x, y);
+    return false;
+  });
 }
 
 WebBackend::~WebBackend() {
   browser::programEnded();
+  pads_.reset();
   SDL_DestroyWindow(window_);
   SDL_Quit();
 }
@@ -43,7 +51,7 @@ WebBackend::~WebBackend() {
 std::int64_t WebBackend::nowMs() { return sdl::nowMs(); }
 
 bool WebBackend::waitEvent(Event& out, std::int64_t timeoutMs) {
-  return sdl::waitTranslated(out, timeoutMs, sdl::Viewport{}, browser::waitEvent);
+  return sdl::waitTranslated(out, timeoutMs, sdl::Viewport{}, browser::waitEvent, pads_.get());
 }
 
 void WebBackend::present(const Canvas& frame, Rect dirty) { browser::present(frame, dirty); }

@@ -4,9 +4,15 @@
 
 #include <SDL.h>
 
+#include <memory>
+
 #include "platform/backend.h"
 
 namespace platform {
+
+namespace sdl {
+class Pads;
+}
 
 class WebBackend : public Backend {
  public:
@@ -31,6 +37,7 @@ class WebBackend : public Backend {
   int width_, height_;
   SDL_Window* window_ = nullptr;
   bool pageAudio_ = false;  // the page plays the beep through Web Audio
+  std::unique_ptr<sdl::Pads> pads_;
 };
 
 }  // namespace platform

@@ -138,6 +138,46 @@ INSTANTIATE_TEST_SUITE_P(
                                  "ab"}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// A pad's up and down step the number in the field; the keyboard's arrows leave it alone.
+TEST(InputBoxDialogPad, UpAndDownStepTheWholeNumberFromOne) {
+  struct Case {
+    const char* typed;
+    std::vector<int> keys;  // Up or Down, from the pad unless keyboard is set
+    const char* result;
+    bool keyboard = false;
+  };
+  const Case cases[] = {
+      {"", {key::Up}, "1"},
+      {"", {key::Down}, "1"},
+      {"3", {key::Up, key::Up}, "5"},
+      {"3", {key::Down}, "2"},
+      {"1", {key::Down}, "1"},
+      {"007", {key::Up}, "8"},
+      {"Lehká", {key::Up}, "1"},
+      {"-4", {key::Down}, "1"},
+      {"999999999", {key::Up}, "999999999"},
+      {"12345678901", {key::Down}, "999999998"},
+      {"3", {key::Up, key::Down}, "3", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + (c.keyboard ? " on the keyboard" : " on the pad"));
+    InputDialog dialog(kPrompt, kTitle, 800, 600);
+    Event typed;
+    typed.type = Event::Type::Text;
+    typed.text = c.typed;
+    dialog.handle(typed);
+    for (int k : c.keys) {
+      Event e;
+      e.type = Event::Type::KeyDown;
+      e.key = k;
+      e.fromPad = !c.keyboard;
+      dialog.handle(e);
+    }
+    EXPECT_EQ(dialog.text(), c.result);
+    EXPECT_EQ(dialog.outcome(), InputDialog::Outcome::Open);
+  }
+}
+
 TEST(InputBoxDialogWindow, ClosingTheWindowCancelsAndEnds) {
   testing::Headless env;
   env.backend.typeText("abc");

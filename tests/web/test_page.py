@@ -399,5 +399,126 @@ class ToneTest(b.PageTestCase):
         self.assert_apart(tones)
 
 
+class PadTest(b.PageTestCase):
+    """The page played with a gamepad alone, given through the Gamepad API before the page
+    loads: a standard-layout pad that the test plugs in once the menu shows."""
+
+    # A pad as the browser reports one, its buttons and axes set by the test; each change gets a
+    # new timestamp, as a browser's does.
+    SCRIPTED_PAD = """
+      (function () {
+        var buttons = [];
+        for (var i = 0; i < 17; i++) buttons.push({pressed: false, touched: false, value: 0});
+        var pad = {id: "Scripted pad (STANDARD GAMEPAD)", index: 0, connected: false,
+                   mapping: "standard", timestamp: 1, axes: [0, 0, 0, 0], buttons: buttons};
+        navigator.getGamepads = function () { return pad.connected ? [pad] : []; };
+        window.scriptedPad = {
+          connect: function () {
+            pad.connected = true;
+            var e = new Event("gamepadconnected");
+            e.gamepad = pad;
+            window.dispatchEvent(e);
+          },
+          button: function (i, down) {
+            pad.buttons[i] = {pressed: down, touched: down, value: down ? 1 : 0};
+            pad.timestamp = performance.now();
+          },
+          axis: function (i, value) { pad.axes[i] = value; pad.timestamp = performance.now(); }
+        };
+      })();"""
+    # The standard layout's buttons and axes.
+    A, B, X, START = 0, 1, 2, 9
+    UP, DOWN, LEFT, RIGHT = 12, 13, 14, 15
+    LEFT_X, RIGHT_Y = 0, 3
+    HOLD_S = 0.15  # several of the page's reads of the pad
+
+    def setUp(self):
+        script = self.browser.cdp("Page.addScriptToEvaluateOnNewDocument",
+                                  {"source": self.SCRIPTED_PAD})
+        self.addCleanup(self.browser.cdp, "Page.removeScriptToEvaluateOnNewDocument",
+                        {"identifier": script["identifier"]})
+        super().setUp()
+        ui.wait_menu(self.page, "the menu is drawn")
+        self.page.driver.execute_script("scriptedPad.connect();")
+
+    def button(self, i, down):
+        self.page.driver.execute_script("scriptedPad.button(arguments[0], arguments[1]);", i, down)
+
+    def axis(self, i, value):
+        self.page.driver.execute_script("scriptedPad.axis(arguments[0], arguments[1]);", i, value)
+
+    def tap(self, i):
+        self.button(i, True)
+        time.sleep(self.HOLD_S)
+        self.button(i, False)
+        time.sleep(self.HOLD_S)
+
+    def pointer(self):
+        """Where the page's pad pointer shows, in canvas pixels; None while hidden."""
+        return self.page.driver.execute_script(
+            "var ring = document.getElementById('voltaris-pad-pointer');"
+            "if (!ring || ring.hidden) return null;"
+            "var c = document.getElementById('canvas').getBoundingClientRect();"
+            "return [parseFloat(ring.style.left) - c.left, parseFloat(ring.style.top) - c.top];")
+
+    def test_a_setting_changed_and_a_game_started_steered_and_left_with_the_pad_alone(self):
+        p = self.page
+        # Settings: down twice, A opens the page.
+        self.tap(self.DOWN)
+        self.tap(self.DOWN)
+        ui.wait_highlight(p, {ui.SETTINGS}, "the pad's down highlights the settings")
+        self.tap(self.A)
+        p.wait(lambda s: ui.page_shown(p, s), "the settings page opens")
+        before = p.region(p.shot(), *DIFFICULTY_LINE)
+        closed = ui.region(p, p.shot(), ui.UNDER_DESCRIPTION)
+
+        # The right stick, gently up, brings the pointer from the middle onto the difficulty
+        # lines of the description; X presses there.
+        top, bottom = ui.DESCRIPTION[1] + 20, ui.DESCRIPTION[1] + ui.PROMPT_BOUNDARY - 20
+        self.axis(self.RIGHT_Y, -0.45)
+        try:
+            h.wait_until(lambda: (at := self.pointer()) and at[1] < bottom,
+                         "the pad's pointer reaches the difficulty lines")
+        finally:
+            self.axis(self.RIGHT_Y, 0)
+        time.sleep(self.HOLD_S)
+        x, y = self.pointer()
+        self.assertTrue(top < y < bottom and 56 < x < 56 + 689, (x, y))
+        self.tap(self.X)
+        p.wait(lambda s: ui.region(p, s, ui.UNDER_DESCRIPTION) != closed, "the prompt opens")
+        # In the prompt: up from the empty field is 1, A answers: the easiest.
+        self.tap(self.UP)
+        self.tap(self.A)
+        shot = p.wait(lambda s: s if p.region(s, *DIFFICULTY_LINE) != before else None,
+                      "the difficulty line changes")
+        PageTest.assert_fixture(self, shot, DIFFICULTY_LINE, EASIEST_FIXTURE)
+        # The real mouse hides the pad's pointer.
+        p.move(*ui.BACKGROUND_POINT)
+        h.wait_until(lambda: self.pointer() is None, "the mouse hides the pad's pointer")
+
+        # A closes the page; down, A, A start a game (300 ms a tick now).
+        self.tap(self.A)
+        ui.wait_menu(p, "the settings page closes")
+        self.tap(self.DOWN)
+        ui.wait_highlight(p, {ui.NEW_GAME}, "new game highlighted")
+        self.tap(self.A)
+        p.wait(lambda s: ui.page_shown(p, s), "the new-game page opens")
+        self.tap(self.START)
+        ui.wait_game(p)
+
+        # The left stick held left turns the snake left, tick after tick.
+        positions = ui.head_moves(p, 2)
+        self.axis(self.LEFT_X, -1)
+        try:
+            positions += ui.head_moves(p, 3, last=positions[-1])
+        finally:
+            self.axis(self.LEFT_X, 0)
+        turned = ui.turn(ui.direction(*positions[:2]), ui.direction(*positions[-2:]))
+        self.assertGreaterEqual(turned, 2 * 30 - 8, f"held left did not turn: {positions}")
+        # B leaves the game.
+        self.tap(self.B)
+        ui.wait_menu(p, "B leaves the game for the menu")
+
+
 if __name__ == "__main__":
     b.main()
