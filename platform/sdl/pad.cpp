@@ -168,20 +168,25 @@ void Pads::hold(Pad& pad, Source source, int what, std::int64_t now) {
   if (what) press(what, now);
 }
 
-void Pads::press(int what, std::int64_t now) {
-  if (holders_[what]++ > 0) return;
+// The key, or the left button at the pointer, going down or up.
+Event Pads::heldEvent(int what, bool down) const {
   Event e;
   e.fromPad = true;
   if (what == kClick) {
-    e.type = Event::Type::MouseDown;
+    e.type = down ? Event::Type::MouseDown : Event::Type::MouseUp;
     e.button = button::Left;
     e.x = static_cast<int>(pointerX_);
     e.y = static_cast<int>(pointerY_);
   } else {
-    e.type = Event::Type::KeyDown;
+    e.type = down ? Event::Type::KeyDown : Event::Type::KeyUp;
     e.key = what;
   }
-  queue_.push_back(e);
+  return e;
+}
+
+void Pads::press(int what, std::int64_t now) {
+  if (holders_[what]++ > 0) return;
+  queue_.push_back(heldEvent(what, true));
   if (isDirection(what)) {
     repeatKey_ = what;
     repeatDue_ = now + kRepeatDelayMs;
@@ -192,18 +197,7 @@ void Pads::release(int what) {
   const auto h = holders_.find(what);
   if (h == holders_.end() || --h->second > 0) return;
   holders_.erase(h);
-  Event e;
-  e.fromPad = true;
-  if (what == kClick) {
-    e.type = Event::Type::MouseUp;
-    e.button = button::Left;
-    e.x = static_cast<int>(pointerX_);
-    e.y = static_cast<int>(pointerY_);
-  } else {
-    e.type = Event::Type::KeyUp;
-    e.key = what;
-  }
-  queue_.push_back(e);
+  queue_.push_back(heldEvent(what, false));
   if (what == repeatKey_) repeatKey_ = 0;
 }
 

@@ -84,6 +84,7 @@ class Pads {
   void button(Pad& pad, std::uint8_t sdlButton, bool down, std::int64_t now);
   void readSticks(std::int64_t now);
   void hold(Pad& pad, Source source, int what, std::int64_t now);
+  Event heldEvent(int what, bool down) const;
   void press(int what, std::int64_t now);
   void release(int what);
   void stepPointer(std::int64_t now);
