@@ -16,6 +16,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "screens/designs.h"
 #include "sdl/support.h"
+#include "sdl/virtual_pad.h"
 
 namespace platform {
 namespace {
@@ -36,29 +37,10 @@ struct Step {
 // A virtual pad that plays a script, one step each time SDL reads it.
 class ScriptedPad {
  public:
-  explicit ScriptedPad(std::function<void()> everyRead) : everyRead_(std::move(everyRead)) {
-    SDL_InitSubSystem(SDL_INIT_JOYSTICK);  // plugged in before the backend looks for pads
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.userdata = this;
-    desc.Update = [](void* self) { static_cast<ScriptedPad*>(self)->read(); };
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
-    joystick_ = index < 0 ? nullptr : SDL_JoystickOpen(index);
-  }
-  ~ScriptedPad() {
-    if (!joystick_) return;
-    const SDL_JoystickID id = SDL_JoystickInstanceID(joystick_);
-    SDL_JoystickClose(joystick_);
-    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-      if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
-    }
-    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
-  }
+  explicit ScriptedPad(std::function<void()> everyRead)
+      : everyRead_(std::move(everyRead)), pad_([this] { read(); }) {}
 
-  bool plugged() const { return joystick_ != nullptr; }
+  bool plugged() const { return pad_.plugged(); }
   bool done() const { return steps_.empty(); }
   const char* waitingFor() const { return steps_.empty() ? "nothing" : steps_.front().what; }
   void add(Step s) { steps_.push_back(std::move(s)); }
@@ -66,12 +48,10 @@ class ScriptedPad {
   // The usual steps.
   void button(SDL_GameControllerButton b, bool down) {
     add({down ? "press" : "release", always,
-         [this, b, down] { SDL_JoystickSetVirtualButton(joystick_, b, down); }});
+         [this, b, down] { pad_.button(b, down); }});
   }
   void axis(SDL_GameControllerAxis a, int value) {
-    add({"tilt", always, [this, a, value] {
-           SDL_JoystickSetVirtualAxis(joystick_, a, static_cast<Sint16>(value));
-         }});
+    add({"tilt", always, [this, a, value] { pad_.axis(a, value); }});
   }
   // Pressed, held until the program shows what it should, released.
   void tap(SDL_GameControllerButton b, const char* until, std::function<bool()> shown) {
@@ -102,10 +82,10 @@ class ScriptedPad {
     frontSince_ = -1;
   }
 
-  SDL_Joystick* joystick_ = nullptr;
   std::function<void()> everyRead_;
   std::deque<Step> steps_;
   std::int64_t frontSince_ = -1;
+  sdl::VirtualPad pad_;  // last: unplugged before the script it reads goes
 };
 
 class PadGameTest : public ::testing::Test {

@@ -13,13 +13,15 @@
 
 #include "platform/sdl/sdl_backend.h"
 #include "sdl/support.h"
+#include "sdl/virtual_pad.h"
 
 namespace platform {
 
 // Readable failures: "KeyDown 39 pad" rather than bytes.
 void PrintTo(const Event& e, std::ostream* os) {
-  static const char* kNames[] = {"KeyDown", "KeyUp",     "Text",   "MouseMove", "MouseDown",
-                                 "MouseUp", "FocusLost", "Expose", "Quit"};
+  static const char* kNames[] = {"KeyDown",   "KeyUp",      "Text",     "MouseMove",
+                                 "MouseDown", "MouseUp",    "FingerDown", "FingerMove",
+                                 "FingerUp",  "FocusLost",  "Expose",   "Quit"};
   *os << kNames[static_cast<int>(e.type)] << ' ' << e.key << (e.repeat ? " repeat" : "")
       << (e.fromPad ? " pad" : "") << " @" << e.x << ',' << e.y;
 }
@@ -40,44 +42,7 @@ std::ostream& operator<<(std::ostream& os, const Key& k) {
 const auto Down = Event::Type::KeyDown;
 const auto Up = Event::Type::KeyUp;
 
-// A game controller plugged in for the life of the object (or until unplugged).
-class VirtualPad {
- public:
-  VirtualPad() {
-    SDL_InitSubSystem(SDL_INIT_JOYSTICK);  // plugged in before the backend looks for pads
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Voltaris test pad";
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
-    joystick_ = index < 0 ? nullptr : SDL_JoystickOpen(index);
-  }
-  ~VirtualPad() { unplug(); }
-  VirtualPad(const VirtualPad&) = delete;
-  VirtualPad& operator=(const VirtualPad&) = delete;
-
-  bool plugged() const { return joystick_ != nullptr; }
-  void button(SDL_GameControllerButton b, bool down) {
-    SDL_JoystickSetVirtualButton(joystick_, b, down ? SDL_PRESSED : SDL_RELEASED);
-  }
-  void axis(SDL_GameControllerAxis a, int value) {
-    SDL_JoystickSetVirtualAxis(joystick_, a, static_cast<Sint16>(value));
-  }
-  void unplug() {
-    if (!joystick_) return;
-    const SDL_JoystickID id = SDL_JoystickInstanceID(joystick_);
-    SDL_JoystickClose(std::exchange(joystick_, nullptr));
-    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-      if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
-    }
-    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
-  }
-
- private:
-  SDL_Joystick* joystick_ = nullptr;
-};
+using sdl::VirtualPad;
 
 class PadTest : public ::testing::Test {
  protected:
