@@ -9,12 +9,13 @@ import struct
 import zlib
 
 
-def read_png(path):
-    """Width, height and rows of (r, g, b, a) from an 8-bit RGB or RGBA PNG without interlace."""
+def decode_png(path):
+    """Width, height, channels (3 or 4) and the unfiltered rows (bytearrays) of an 8-bit RGB or
+    RGBA PNG without interlace. The tests' harness reads the design pictures with it too."""
     with open(path, "rb") as f:
         data = f.read()
     if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise SystemExit(f"{path}: not a PNG")
+        raise ValueError(f"{path}: not a PNG")
     pos, idat = 8, b""
     while pos < len(data):
         (length,) = struct.unpack(">I", data[pos : pos + 4])
@@ -22,7 +23,7 @@ def read_png(path):
         if kind == b"IHDR":
             width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
             if depth != 8 or colour not in (2, 6) or interlace:
-                raise SystemExit(f"{path}: only 8-bit RGB(A) without interlace is read")
+                raise ValueError(f"{path}: only 8-bit RGB(A) without interlace is read")
             channels = 3 if colour == 2 else 4
         elif kind == b"IDAT":
             idat += body
@@ -32,25 +33,43 @@ def read_png(path):
     rows, prev = [], bytearray(stride)
     for y in range(height):
         start = y * (stride + 1)
-        kind, row = raw[start], bytearray(raw[start + 1 : start + 1 + stride])
-        for i in range(stride):
-            a = row[i - channels] if i >= channels else 0
-            b = prev[i]
-            c = prev[i - channels] if i >= channels else 0
-            if kind == 1:
-                row[i] = (row[i] + a) & 0xFF
-            elif kind == 2:
-                row[i] = (row[i] + b) & 0xFF
-            elif kind == 3:
-                row[i] = (row[i] + ((a + b) >> 1)) & 0xFF
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                row[i] = (row[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
-        rows.append([tuple(row[x * channels : x * channels + 3]) +
-                     ((row[x * channels + 3],) if channels == 4 else (255,))
-                     for x in range(width)])
+        row = bytearray(raw[start + 1 : start + 1 + stride])
+        _unfilter(raw[start], row, prev, channels)
+        rows.append(row)
         prev = row
+    return width, height, channels, rows
+
+
+def _unfilter(kind, row, prev, bpp):
+    if kind == 1:
+        for i in range(bpp, len(row)):
+            row[i] = (row[i] + row[i - bpp]) & 0xFF
+    elif kind == 2:
+        for i in range(len(row)):
+            row[i] = (row[i] + prev[i]) & 0xFF
+    elif kind == 3:
+        for i in range(len(row)):
+            left = row[i - bpp] if i >= bpp else 0
+            row[i] = (row[i] + ((left + prev[i]) >> 1)) & 0xFF
+    elif kind == 4:
+        for i in range(len(row)):
+            a = row[i - bpp] if i >= bpp else 0
+            b = prev[i]
+            c = prev[i - bpp] if i >= bpp else 0
+            p = a + b - c
+            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+            pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+            row[i] = (row[i] + pred) & 0xFF
+    elif kind != 0:
+        raise ValueError(f"unknown PNG filter {kind}")
+
+
+def read_png(path):
+    """Width, height and rows of (r, g, b, a) of the picture (see decode_png)."""
+    width, height, channels, raw = decode_png(path)
+    rows = [[tuple(row[x * channels : x * channels + 3]) +
+             ((row[x * channels + 3],) if channels == 4 else (255,))
+             for x in range(width)] for row in raw]
     return width, height, rows
 
 

@@ -8,6 +8,7 @@ Everything started here dies with the script, even when the test runner kills it
 
 import contextlib
 import hashlib
+import importlib.util
 import os
 import shutil
 import struct
@@ -18,6 +19,14 @@ import unittest
 import zlib
 
 from harness import process
+
+# The build's own PNG reader (app/icon_picture.py), loaded by path: the harness runs from the
+# source tree, where app/ is no package.
+_spec = importlib.util.spec_from_file_location(
+    "icon_picture",
+    os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "app", "icon_picture.py"))
+_icon_picture = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(_icon_picture)
 
 NEEDED_TOOLS = ("Xvfb", "openbox", "xdotool", "xwd")
 
@@ -116,33 +125,7 @@ class Picture:
     """A design picture (8-bit RGB or RGBA PNG, not interlaced), to compare the screen with."""
 
     def __init__(self, path):
-        with open(path, "rb") as f:
-            data = f.read()
-        if data[:8] != b"\x89PNG\r\n\x1a\n":
-            raise ValueError(f"{path}: not a PNG")
-        pos, idat = 8, b""
-        while pos < len(data):
-            (length,) = struct.unpack(">I", data[pos : pos + 4])
-            kind, body = data[pos + 4 : pos + 8], data[pos + 8 : pos + 8 + length]
-            if kind == b"IHDR":
-                self.width, self.height, depth, colour_type, _, _, interlace = struct.unpack(
-                    ">IIBBBBB", body)
-                if depth != 8 or colour_type not in (2, 6) or interlace:
-                    raise ValueError(f"{path}: only 8-bit RGB(A) without interlace is read")
-                channels = 3 if colour_type == 2 else 4
-            elif kind == b"IDAT":
-                idat += body
-            pos += 12 + length
-        raw = zlib.decompress(idat)
-        stride = self.width * channels
-        rows, prev = [], bytearray(stride)
-        for y in range(self.height):
-            start = y * (stride + 1)
-            row = bytearray(raw[start + 1 : start + 1 + stride])
-            _unfilter(raw[start], row, prev, channels)
-            rows.append(row)
-            prev = row
-        self._rows, self._channels = rows, channels
+        self.width, self.height, self._channels, self._rows = _icon_picture.decode_png(path)
 
     def px(self, x, y):
         i = x * self._channels
@@ -162,30 +145,6 @@ class Picture:
                     rgb[c::3] = row[x * 4 + c : (x + w) * 4 : 4]
                 rows.append(bytes(rgb))
         return rows
-
-
-def _unfilter(kind, row, prev, bpp):
-    if kind == 1:
-        for i in range(bpp, len(row)):
-            row[i] = (row[i] + row[i - bpp]) & 0xFF
-    elif kind == 2:
-        for i in range(len(row)):
-            row[i] = (row[i] + prev[i]) & 0xFF
-    elif kind == 3:
-        for i in range(len(row)):
-            left = row[i - bpp] if i >= bpp else 0
-            row[i] = (row[i] + ((left + prev[i]) >> 1)) & 0xFF
-    elif kind == 4:
-        for i in range(len(row)):
-            a = row[i - bpp] if i >= bpp else 0
-            b = prev[i]
-            c = prev[i - bpp] if i >= bpp else 0
-            p = a + b - c
-            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-            pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
-            row[i] = (row[i] + pred) & 0xFF
-    elif kind != 0:
-        raise ValueError(f"unknown PNG filter {kind}")
 
 
 def near(colour, want, tolerance=12):
