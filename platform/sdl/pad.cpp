@@ -139,6 +139,7 @@ void Pads::button(Pad& pad, std::uint8_t sdlButton, bool down, std::int64_t now)
 void Pads::readSticks(std::int64_t now) {
   if (pads_.empty()) return;
   SDL_GameControllerUpdate();  // where they stand now, not at the last pump
+  const bool wasMoving = pointerMoving();
   for (auto& entry : pads_) {
     Pad& pad = entry.second;
     auto at = [&](SDL_GameControllerAxis a) {
@@ -149,14 +150,13 @@ void Pads::readSticks(std::int64_t now) {
       pad.leftX = leftX, pad.leftY = leftY;
       hold(pad, Stick, stickDirection(leftX, leftY, pad.held[Stick]), now);
     }
-    const bool wasMoving = pointerMoving();
     pad.rightX = at(SDL_CONTROLLER_AXIS_RIGHTX), pad.rightY = at(SDL_CONTROLLER_AXIS_RIGHTY);
-    if (!pointerMoving()) {
-      pointerDue_ = -1;
-    } else if (!wasMoving) {
-      pointerDue_ = now;  // the first step at once, one step long
-      pointerStepAt_ = now - kPointerStepMs;
-    }
+  }
+  if (!pointerMoving()) {
+    pointerDue_ = -1;
+  } else if (!wasMoving) {
+    pointerDue_ = now;  // the first step at once, one step long
+    pointerStepAt_ = now - kPointerStepMs;
   }
 }
 

@@ -199,11 +199,7 @@ Canvas* Window::screenCanvas() {
 // Copies one changed block of frame into the surface; false when there is nothing to show.
 bool Window::copyBlock(SDL_Surface* surface, const Canvas& frame, Rect dirty, SDL_Rect& out) {
   const Viewport& v = viewport_;
-  // The part of the screen the surface shows (a window shows the picture area alone).
-  const Rect shown{v.x, v.y, (surface->w + v.scale - 1) / v.scale,
-                   (surface->h + v.scale - 1) / v.scale};
-  const Rect block =
-      dirty.intersect(frame.bounds()).intersect({0, 0, logicalW_, logicalH_}).intersect(shown);
+  const Rect block = dirty.intersect(frame.bounds()).intersect(shownArea());
   if (block.empty()) return false;
   const Rect to = toWindow(v, block);
   out = SDL_Rect{to.x, to.y, std::min(to.w, surface->w - to.x), std::min(to.h, surface->h - to.y)};

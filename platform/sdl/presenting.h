@@ -63,7 +63,7 @@ class Window {
   void enterWindow();
   void enterFullScreen();
   Borders settledBorders(bool decorated);
-  // Paints a new window surface black where no part of the screen will cover it.
+  // Paints a new window surface black all over (in a window, before the picture goes on it).
   void blackenNewSurface(SDL_Surface* surface, std::vector<SDL_Rect>& shown);
 
   // SDL's video, ended last: also when the window fails to open.

@@ -64,9 +64,8 @@ bool SdlBackend::waitEvent(Event& out, std::int64_t timeoutMs) {
 void SdlBackend::startPads() {
   sdl::Window* window = window_.get();
   pads_ = std::make_unique<sdl::Pads>(window->width(), window->height(), [window](int x, int y) {
-    const sdl::Viewport& v = window->viewport();
-    SDL_WarpMouseInWindow(window->handle(), (x - v.x) * v.scale + v.scale / 2,
-                          (y - v.y) * v.scale + v.scale / 2);
+    const Rect at = sdl::toWindow(window->viewport(), {x, y, 1, 1});
+    SDL_WarpMouseInWindow(window->handle(), at.x + at.w / 2, at.y + at.h / 2);
     return true;
   });
   pads_->keepPointerWithin(window->shownArea());

@@ -39,7 +39,7 @@ class SdlBackend : public Backend {
   std::uint64_t randomSeed() override;
   void setCaption(const std::string& caption, const Picture* icon) override;
 
-  int scale() const;      // whole-number display scale for big screens (1 on ordinary ones)
+  int scale() const;      // the window's whole-number enlargement now (1 on ordinary screens)
   bool windowed() const;  // switched from full screen to a window
   bool hasAudio() const;  // false when no sound device could be opened (the beep is silent)
   std::size_t queuedAudioBytes() const;  // sound still waiting to play

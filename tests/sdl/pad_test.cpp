@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -22,6 +24,7 @@ void PrintTo(const Event& e, std::ostream* os) {
   static const char* kNames[] = {"KeyDown",   "KeyUp",      "Text",     "MouseMove",
                                  "MouseDown", "MouseUp",    "FingerDown", "FingerMove",
                                  "FingerUp",  "FocusLost",  "Expose",   "Quit"};
+  static_assert(std::size(kNames) == static_cast<std::size_t>(Event::Type::Quit) + 1);
   *os << kNames[static_cast<int>(e.type)] << ' ' << e.key << (e.repeat ? " repeat" : "")
       << (e.fromPad ? " pad" : "") << " @" << e.x << ',' << e.y;
 }
