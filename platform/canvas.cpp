@@ -158,9 +158,12 @@ const Outline& Canvas::circlePixels(double cx, double cy, double radius) {
   return cache.emplace(key, outlinePixels(cx, cy, radius)).first->second;
 }
 
+bool Canvas::circleDefined(double cx, double cy, double radius) {
+  return radius >= 0 && std::isfinite(cx) && std::isfinite(cy) && std::isfinite(radius);
+}
+
 bool Canvas::circleDrawable(double cx, double cy, double radius) const {
-  return radius >= 0 && std::isfinite(cx) && std::isfinite(cy) && std::isfinite(radius) &&
-         width_ != 0 && height_ != 0;
+  return circleDefined(cx, cy, radius) && width_ != 0 && height_ != 0;
 }
 
 void Canvas::circle(double cx, double cy, double radius, Pixel p) {

@@ -55,6 +55,8 @@ class Canvas {
     }
   }
   bool circleDrawable(double cx, double cy, double radius) const;
+  // A circle with a centre and radius a canvas of any size would draw (finite, radius ≥ 0).
+  static bool circleDefined(double cx, double cy, double radius);
   // The pixels of that outline, each once (kept for circles drawn again and again).
   static const std::vector<std::pair<int, int>>& circlePixels(double cx, double cy, double radius);
   // Outline of rectangle r with a line of lineWidth pixels centred on its edge.

@@ -2,7 +2,6 @@
 // rule and settling one drawing into the next.
 #include "platform/retained.h"
 
-#include <cmath>
 #include <tuple>
 #include <utility>
 
@@ -152,11 +151,8 @@ void DamageGrid::markRect(Rect r) {
 }
 
 void DamageGrid::markRing(double cx, double cy, double radius) {
-  // The circles a canvas does not draw (see Canvas::circleDrawable) touch nothing.
-  if (bounds_.empty() || !(radius >= 0) || !std::isfinite(cx) || !std::isfinite(cy) ||
-      !std::isfinite(radius)) {
-    return;
-  }
+  // The circles a canvas does not draw touch nothing.
+  if (bounds_.empty() || !Canvas::circleDefined(cx, cy, radius)) return;
   for (const auto& [x, y] : Canvas::circlePixels(cx, cy, radius)) {
     if (!bounds_.contains(x, y)) continue;
     damaged_[static_cast<std::size_t>(y / kTile) * wide_ + x / kTile] = 1;
