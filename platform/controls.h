@@ -185,6 +185,11 @@ class PictureBox : public Control {
   const Picture* backgroundPicture() const { return background_; }
   // Redraws what changed since the drawing before the last Cls and reports it for repainting.
   void settle();
+  // The drawing as it is now: settled first (tests and screenshots read it so).
+  const Canvas& settledSurface() {
+    settle();
+    return surface_;
+  }
   // Every Cls repaints the whole box at once (the reference the settled drawing is tested
   // against) instead of settling.
   void setRedrawInFull(bool inFull) { redrawInFull_ = inFull; }

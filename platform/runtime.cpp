@@ -500,7 +500,8 @@ const Canvas& Runtime::frame() {
   return frame_;
 }
 
-Canvas Runtime::render(const Form& form) const {
+Canvas Runtime::render(const Form& form) {
+  settlePending();
   Canvas c(backend_.screenWidth(), backend_.screenHeight(), kNoForm);
   form.paint(c, c.bounds());
   return c;

@@ -49,7 +49,7 @@ class Runtime {
   bool ended() const { return ended_; }
 
   // Runs the event loop until End (or a Quit event). Returns the exit code: 0, or 1 when a
-  // handler threw (reported on stderr).
+  // handler threw (reported by reportFatalError).
   int run();
   // Runs the event loop for ms of the backend's clock (tests drive the headless clock so).
   void runFor(std::int64_t ms);
@@ -58,8 +58,9 @@ class Runtime {
 
   // Composes the screen from the visible forms (front form on top).
   const Canvas& frame();
-  // Composes only one form over its background, at screen size (tests, screenshots).
-  Canvas render(const Form& form) const;
+  // Composes only one form over its background, at screen size (tests, screenshots), its picture
+  // boxes settled first.
+  Canvas render(const Form& form);
 
  private:
   friend class FormHost;  // what forms and controls need, forwarded to the members below

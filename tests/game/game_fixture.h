@@ -51,11 +51,7 @@ class GameFixture : public ::testing::Test {
   }
 
   platform::PictureBox& field() { return game.form().pictureBox("Picture1"); }
-  // The field as drawn so far, settled as the run time settles it before composing.
-  const platform::Canvas& settledField() {
-    field().settle();
-    return field().surface();
-  }
+  const platform::Canvas& settledField() { return field().settledSurface(); }
 
   platform::HeadlessBackend backend{1024, 768};
   platform::Runtime rt{backend};

@@ -31,7 +31,6 @@ TEST_P(GoldenTest, FrameMatchesTheReference) {
     game.Timer1_Timer();
   }
   while (c.crash && !m.gameOver) game.Timer1_Timer();
-  field().settle();  // as the run time does before composing
   const platform::Canvas frame = rt.render(game.form());
 
   voltaris_testing::expectMatchesReference(frame, c.name);

@@ -33,11 +33,7 @@ struct Player {
     game.form().Show();
     field().setRedrawInFull(inFull_);
   }
-  // The field as drawn so far: what waits to be settled is settled first.
-  const platform::Canvas& settledField() {
-    field().settle();
-    return field().surface();
-  }
+  const platform::Canvas& settledField() { return field().settledSurface(); }
 
   const bool inFull_;
   platform::HeadlessBackend backend{1024, 768};

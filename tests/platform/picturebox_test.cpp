@@ -48,11 +48,7 @@ class PictureBoxTest : public ::testing::Test {
   }
 
   PictureBox& box() { return form.pictureBox("Picture1"); }
-  // The box's drawing so far, settled as the run time settles it before composing.
-  const Canvas& surface() {
-    box().settle();
-    return box().surface();
-  }
+  const Canvas& surface() { return box().settledSurface(); }
   Canvas fresh() const { return Canvas(kBoxW, kBoxH, kGreen); }
 
   const Picture& dot = makePicture(Canvas(4, 4, 0xFF0000));
