@@ -124,12 +124,7 @@ bool InputDialog::handle(const Event& e) {
       }
       return was != Button::None;
     }
-    case Event::Type::Quit:
-      outcome_ = Outcome::Cancel;
-      return false;
-    case Event::Type::Expose:
-      return true;
-    default:
+    default:  // the run time itself answers Quit and Expose
       return false;
   }
 }
