@@ -242,6 +242,16 @@ class Page(h.Game):
         self.display = self  # where wait_until keeps the last look for failures
         self.last_shot = None
 
+    def canvas_rect(self):
+        """Where the canvas lies on the page, in CSS pixels."""
+        return self.driver.execute_script(
+            "var r = document.getElementById('canvas').getBoundingClientRect();"
+            "return {left: r.left, top: r.top, width: r.width, height: r.height};")
+
+    def focused(self):
+        """The id of the element that has the keyboard."""
+        return self.driver.execute_script("return document.activeElement.id;")
+
     def open(self):
         self.driver.get(self.browser.url)
         self.canvas = self.driver.find_element("id", "canvas")
@@ -330,11 +340,6 @@ class Phone(Page):
         self.browser.cdp("Emulation.setTouchEmulationEnabled", {"enabled": True,
                                                                 "maxTouchPoints": 5})
 
-    def canvas_rect(self):
-        return self.driver.execute_script(
-            "var r = document.getElementById('canvas').getBoundingClientRect();"
-            "return {left: r.left, top: r.top, width: r.width, height: r.height};")
-
     def _at(self, x, y):
         r = self.canvas_rect()
         return {"x": r["left"] + (x + 0.5) * r["width"] / h.DESIGN_W,
@@ -358,9 +363,6 @@ class Phone(Page):
 
     def move(self, x, y):
         raise NotImplementedError("a finger does not hover: tap instead")
-
-    def focused(self):
-        return self.driver.execute_script("return document.activeElement.id;")
 
     def answer_field(self):
         """Where the page's text field lies over the canvas, in canvas pixels (x, y, w, h), or
@@ -399,6 +401,16 @@ class PageTestCase(unittest.TestCase):
         left = cls.browser.leftovers()
         if left:
             raise AssertionError("processes left behind: %s" % left)
+
+    def assert_fixture(self, shot, box, path):
+        """The box of the shot equals the fixture picture (written anew with
+        VOLTARIS_UPDATE_FIXTURES=1)."""
+        x, y, w, hgt = box
+        if os.environ.get("VOLTARIS_UPDATE_FIXTURES"):
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            save_png(path, shot, box)
+        want = h.Picture(path).rgb_rows()
+        self.assertEqual(self.page.mismatch(shot, x, y, want), 0, f"differs from {path}")
 
     def setUp(self):
         self.page = Page(self.browser)

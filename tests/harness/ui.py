@@ -45,6 +45,9 @@ PAGE_PANEL = "picPagePanel"
 PANEL_STRIP = (0, 0, 800, 30)  # a band of the panel that no label covers
 HEADING = (32, 48, 729, 41)
 DESCRIPTION = (56, 96, 689, 217)
+# The difficulty and the sound lines of the settings description.
+DIFFICULTY_LINE = (56, 144, 260, 28)
+SOUND_LINE = (56, 228, 260, 28)
 OK_MARK = (660, 312, 99, 59)
 OK_POINT = (709, 341)
 # Presses on the description ask for the difficulty above this many pixels below its top

@@ -15,7 +15,7 @@ FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures")
 # The difficulty line of the settings description once "1" is answered ("Obtížnost hry:
 # Nejlehčí"); VOLTARIS_UPDATE_FIXTURES=1 writes it anew from the page.
 EASIEST_FIXTURE = os.path.join(FIXTURES, "settings-easiest-line.png")
-DIFFICULTY_LINE = (56, 144, 260, 28)
+DIFFICULTY_LINE = ui.DIFFICULTY_LINE
 
 STEP = ui.STEP
 # The easiest difficulty's beat: frames drawn while the snake runs straight, unwatched.
@@ -82,9 +82,7 @@ class PageTest(b.PageTestCase):
         self.assertEqual(look, ["pixelated", "rgb(0, 0, 0)"])
 
     def _canvas_rect(self, size):
-        rect = self.page.driver.execute_script(
-            "var r = document.getElementById('canvas').getBoundingClientRect();"
-            "return {left: r.left, top: r.top, width: r.width, height: r.height};")
+        rect = self.page.canvas_rect()
         return rect if (round(rect["width"]), round(rect["height"])) == size else None
 
     def test_the_corner_button_asks_for_full_screen_and_back_and_the_keys_stay_with_the_game(self):
@@ -127,7 +125,7 @@ class PageTest(b.PageTestCase):
                              == full, "the browser follows")
                 self.assertEqual(button.get_attribute("title"), label)
                 # The keys still go to the game, not to the button.
-                self.assertEqual(d.execute_script("return document.activeElement.id;"), "canvas")
+                self.assertEqual(p.focused(), "canvas")
                 p.key(key)
                 ui.wait_highlight(p, lit, f"{key} moves the highlight")
 
@@ -250,7 +248,7 @@ class PageTest(b.PageTestCase):
         before = p.region(p.shot(), *DIFFICULTY_LINE)
         ui.open_prompt(p, (1, 40))
         # The page's field for a phone's keyboard stays out of a keyboard player's way.
-        self.assertEqual(p.driver.execute_script("return document.activeElement.id;"), "canvas")
+        self.assertEqual(p.focused(), "canvas")
         empty = p.region(p.shot(), 0, 0, 800, 600)
 
         def typed(text):
@@ -267,14 +265,6 @@ class PageTest(b.PageTestCase):
         shot = p.wait(lambda s: s if p.region(s, *DIFFICULTY_LINE) != before else None,
                       "the difficulty line changes")
         self.assert_fixture(shot, DIFFICULTY_LINE, EASIEST_FIXTURE)
-
-    def assert_fixture(self, shot, box, path):
-        x, y, w, hgt = box
-        if os.environ.get("VOLTARIS_UPDATE_FIXTURES"):
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            b.save_png(path, shot, box)
-        want = h.Picture(path).rgb_rows()
-        self.assertEqual(self.page.mismatch(shot, x, y, want), 0, f"differs from {path}")
 
     def test_escape_on_the_menu_ends_the_program_and_the_page_offers_a_restart(self):
         p = self.page
@@ -491,7 +481,7 @@ class PadTest(b.PageTestCase):
         self.tap(self.A)
         shot = p.wait(lambda s: s if p.region(s, *DIFFICULTY_LINE) != before else None,
                       "the difficulty line changes")
-        PageTest.assert_fixture(self, shot, DIFFICULTY_LINE, EASIEST_FIXTURE)
+        self.assert_fixture(shot, DIFFICULTY_LINE, EASIEST_FIXTURE)
         # The real mouse hides the pad's pointer.
         p.move(*ui.BACKGROUND_POINT)
         h.wait_until(lambda: self.pointer() is None, "the mouse hides the pad's pointer")

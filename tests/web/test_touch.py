@@ -9,11 +9,11 @@ from harness import browser as b
 from harness import ui
 from harness import xwindow as h
 
-FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures")
 # The difficulty line once "1" is answered, as the desktop page's test keeps it.
-EASIEST_FIXTURE = os.path.join(FIXTURES, "settings-easiest-line.png")
-DIFFICULTY_LINE = (56, 144, 260, 28)
-SOUND_LINE = (56, 228, 260, 28)
+EASIEST_FIXTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures",
+                               "settings-easiest-line.png")
+DIFFICULTY_LINE = ui.DIFFICULTY_LINE
+SOUND_LINE = ui.SOUND_LINE
 # On the field, off the status panels: the left and the right half of the picture box.
 LEFT_HALF = (150, 300)
 RIGHT_HALF = (650, 300)
