@@ -83,7 +83,7 @@ class PackageChecks(unittest.TestCase):
             copyright_text = f.read()
         self.assertTrue(copyright_text.startswith(
             "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"))
-        for licence in ("OFL-1.1", "Zlib", "FTL", "GPL-2+", "libpng-2.0"):
+        for licence in ("Expat", "OFL-1.1", "Zlib", "FTL", "GPL-2+", "libpng-2.0"):
             self.assertIn(f"\nLicense: {licence}\n", copyright_text, f"{licence}'s text")
         # The dependencies come from the program (dpkg-shlibdeps), not from a list.
         depends = field("Depends")

@@ -108,6 +108,7 @@ class WineInstallTest(unittest.TestCase):
         self.assertTrue(os.path.isfile(os.path.join(folder, "voltaris.exe")),
                         f"voltaris.exe is not in {folder}")
         self.assertTrue(os.path.isfile(os.path.join(folder, "uninstall.exe")))
+        self.assertTrue(os.path.isfile(os.path.join(folder, "LICENSE.txt")), "no game licence")
         self.assertTrue(glob.glob(os.path.join(folder, "licenses", "*.txt")), "no licences")
         self.assertEqual(self.shortcuts(scope), [SHORTCUT], "not one Start-menu entry")
         with open(os.path.join(menu, SHORTCUT), "rb") as f:
