@@ -13,8 +13,8 @@
 #include "platform/backend.h"
 #include "platform/fatal_error.h"
 #include "platform/form.h"
+#include "platform/program_name.h"
 #include "platform/runtime.h"
-#include "platform/sdl/fatal_error_box.h"
 #include "platform/units.h"
 #include "screens/designs.h"
 
@@ -33,8 +33,9 @@ void keepPicturesOutOfTheHeap() {
 
 int main() {
   keepPicturesOutOfTheHeap();
+  platform::setProgramName({.title = "Voltaris", .command = "voltaris"});
   // A player started from a menu or Explorer has no console: errors show in a box too.
-  platform::showFatalErrorsInMessageBoxes("Voltaris");
+  platform::presentFatalErrors();
   // The menu's pictures decode on the other core while the window opens.
   platform::decodeAhead(screens::form1Design());
   std::unique_ptr<platform::Backend> backend;

@@ -59,9 +59,13 @@ class Backend {
   }
 };
 
+// What a port gives app/: these two functions.
 // The real window of this build (the desktop's window, or the page's canvas in the browser) for
 // a picture of the given size in pixels. Throws std::runtime_error with a message for people
 // when there is none.
 std::unique_ptr<Backend> openWindow(int pictureWidth, int pictureHeight);
+// From now on fatal errors are also shown where the player would otherwise not see them: the
+// desktop's message box (platform/sdl/fatal_error_box.h); the page says so itself.
+void presentFatalErrors();
 
 }  // namespace platform

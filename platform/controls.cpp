@@ -6,8 +6,6 @@
 #include <utility>
 
 #include "platform/convert.h"
-#include "platform/form.h"
-#include "platform/form_host.h"
 
 namespace platform {
 
@@ -19,7 +17,7 @@ Rect offset(Rect r, int dx, int dy) { return {r.x + dx, r.y + dy, r.w, r.h}; }
 
 // --- Control ------------------------------------------------------------------
 
-Control::Control(Form& form, PictureBox* container, const ControlDesign& design)
+Control::Control(ControlHost& form, PictureBox* container, const ControlDesign& design)
     : form_(form),
       container_(container),
       kind_(design.kind),
@@ -64,7 +62,7 @@ void Control::invalidate() const { form_.invalidate(damageRect()); }
 
 // --- Image --------------------------------------------------------------------
 
-Image::Image(Form& form, PictureBox* container, const ControlDesign& design)
+Image::Image(ControlHost& form, PictureBox* container, const ControlDesign& design)
     : Control(form, container, design), picture_(design.picture), tag_(design.tag) {}
 
 void Image::setPicture(const Picture* picture) {
@@ -81,7 +79,7 @@ void Image::paint(Canvas& frame, int originX, int originY, Rect clip) const {
 
 // --- Label --------------------------------------------------------------------
 
-Label::Label(Form& form, PictureBox* container, const ControlDesign& design)
+Label::Label(ControlHost& form, PictureBox* container, const ControlDesign& design)
     : Control(form, container, design),
       caption_(design.caption),
       foreColor_(design.foreColor),
@@ -131,7 +129,7 @@ void Label::paint(Canvas& frame, int originX, int originY, Rect clip) const {
 
 // --- Shape --------------------------------------------------------------------
 
-Shape::Shape(Form& form, PictureBox* container, const ControlDesign& design)
+Shape::Shape(ControlHost& form, PictureBox* container, const ControlDesign& design)
     : Control(form, container, design),
       borderColor_(design.borderColor),
       borderWidth_(std::max(1, design.borderWidth)) {}
@@ -161,7 +159,7 @@ constexpr std::size_t kMaxRecordedOps = 1 << 16;
 
 }  // namespace
 
-PictureBox::PictureBox(Form& form, PictureBox* container, const ControlDesign& design)
+PictureBox::PictureBox(ControlHost& form, PictureBox* container, const ControlDesign& design)
     : Control(form, container, design),
       ForeColor(design.foreColor),
       BackColor(design.backColor),
@@ -171,21 +169,21 @@ PictureBox::PictureBox(Form& form, PictureBox* container, const ControlDesign& d
 
 PictureBox::~PictureBox() { form().host().forgetBox(this); }
 
-void PictureBox::paintBackground(Canvas& canvas, Rect area) const {
-  // The game clears its field every tick; where the picture covers the box, one copy is enough.
+void PictureBox::paintBackground(Canvas& canvas, int x, int y, Rect area) const {
+  // A box is cleared often; where the picture covers the area, one copy is enough.
   area = area.intersect(canvas.bounds());
   const Canvas* picture = background_ ? &pixelsOf(*background_) : nullptr;
-  if (!picture || picture->bounds().intersect(area) != area) {
+  if (!picture || Rect{x, y, picture->width(), picture->height()}.intersect(area) != area) {
     canvas.fillRect(area, toPixel(BackColor));
   }
-  if (picture) canvas.blit(*picture, 0, 0, area);
+  if (picture) canvas.blit(*picture, x, y, area);
 }
 
 void PictureBox::ensureSurface() {
   if (state_ != State::Bare) return;
   const Rect r = pixelRect();
   surface_ = Canvas(std::max(0, r.w), std::max(0, r.h));
-  paintBackground(surface_, surface_.bounds());
+  paintBackground(surface_, 0, 0, surface_.bounds());
   state_ = State::Unrecorded;
 }
 
@@ -196,7 +194,7 @@ void PictureBox::resizeSurface() {
   // What was drawn stays, over the background of the new size.
   const Rect r = pixelRect();
   Canvas fresh(std::max(0, r.w), std::max(0, r.h));
-  paintBackground(fresh, fresh.bounds());
+  paintBackground(fresh, 0, 0, fresh.bounds());
   fresh.blit(surface_, 0, 0);
   surface_ = std::move(fresh);
 }
@@ -248,7 +246,7 @@ void PictureBox::Cls() {
     return;
   }
   ensureSurface();
-  paintBackground(surface_, surface_.bounds());
+  paintBackground(surface_, 0, 0, surface_.bounds());
   markDrawn(surface_.bounds());
   ops_.clear();
   previous_.clear();
@@ -275,7 +273,7 @@ void PictureBox::settle() {
   if (state_ != State::Deferred) return;
   state_ = State::Recorded;
   const std::vector<Rect> changed = settleDrawing(
-      surface_, previous_, ops_, [this](Canvas& c, Rect area) { paintBackground(c, area); });
+      surface_, previous_, ops_, [this](Canvas& c, Rect area) { paintBackground(c, 0, 0, area); });
   previous_.clear();
   for (const Rect& r : changed) markDrawn(r);
 }
@@ -319,12 +317,7 @@ void PictureBox::paint(Canvas& frame, int originX, int originY, Rect clip) const
   if (state_ != State::Bare) {
     frame.blit(surface_, r.x, r.y, area);
   } else {
-    // Never drawn on: the background straight from its picture, with no surface of its own.
-    const Canvas* picture = background_ ? &pixelsOf(*background_) : nullptr;
-    if (!picture || Rect{r.x, r.y, picture->width(), picture->height()}.intersect(area) != area) {
-      frame.fillRect(area, toPixel(BackColor));
-    }
-    if (picture) frame.blit(*picture, r.x, r.y, area);
+    paintBackground(frame, r.x, r.y, area);  // never drawn on: no surface of its own
   }
   for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
     if ((*it)->visible()) (*it)->paint(frame, r.x, r.y, area);
@@ -333,8 +326,8 @@ void PictureBox::paint(Canvas& frame, int originX, int originY, Rect clip) const
 
 // --- Timer --------------------------------------------------------------------
 
-Timer::Timer(Form& form, const ControlDesign& design)
-    : form_(form),
+Timer::Timer(FormHost& host, const ControlDesign& design)
+    : host_(host),
       name_(design.name),
       interval_(std::max(0, design.interval)),
       enabled_(design.enabled) {
@@ -355,8 +348,21 @@ void Timer::setEnabled(bool enabled) {
 }
 
 void Timer::schedule() {
-  nextDue_ = form_.host().nowMs() + interval_;
+  nextDue_ = host_.nowMs() + interval_;
   ++schedules_;
+}
+
+void Timer::fireIfDue(long long now) {
+  if (!running() || nextDue_ > now) return;
+  const long long wasDue = nextDue_;
+  const unsigned schedules = schedules_;
+  if (onTimer) onTimer();
+  if (!enabled_ || schedules_ != schedules) return;  // the handler decided
+  // Keep the beat, but after a stall (or a slow tick) start afresh rather than catch up.
+  const long long after = host_.nowMs();
+  long long next = wasDue + interval_;
+  if (next < after) next = after + interval_;
+  nextDue_ = next;
 }
 
 }  // namespace platform

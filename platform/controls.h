@@ -10,12 +10,12 @@
 
 #include "platform/canvas.h"
 #include "platform/design.h"
+#include "platform/form_host.h"
 #include "platform/retained.h"
 #include "platform/text.h"
 
 namespace platform {
 
-class Form;
 class PictureBox;
 
 // Mouse event arguments: the button mask, the shift state and the position in twips
@@ -29,10 +29,22 @@ struct MouseArgs {
 using MouseHandler = std::function<void(const MouseArgs&)>;
 using KeyHandler = std::function<void(int keyCode, int shift)>;
 
+// What a control needs of the form it is on; the form implements it.
+class ControlHost {
+ public:
+  // Marks a form-pixel rectangle as changed (nothing while the form is hidden).
+  virtual void invalidate(Rect pixels) const = 0;
+  // The run time's side for forms and controls.
+  virtual FormHost& host() const = 0;
+
+ protected:
+  ~ControlHost() = default;
+};
+
 // Common part of every control: name, place, visibility and mouse events.
 class Control {
  public:
-  Control(Form& form, PictureBox* container, const ControlDesign& design);
+  Control(ControlHost& form, PictureBox* container, const ControlDesign& design);
   virtual ~Control() = default;
   Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
@@ -40,7 +52,7 @@ class Control {
   ControlKind kind() const { return kind_; }
   const std::string& name() const { return name_; }
   int index() const { return index_; }
-  Form& form() const { return form_; }
+  ControlHost& form() const { return form_; }
   PictureBox* container() const { return container_; }
 
   double left() const { return left_; }
@@ -77,7 +89,7 @@ class Control {
   virtual Rect damageRect() const { return formPixelRect(); }
 
  private:
-  Form& form_;
+  ControlHost& form_;
   PictureBox* container_;
   ControlKind kind_;
   std::string name_;
@@ -88,7 +100,7 @@ class Control {
 
 class Image : public Control {
  public:
-  Image(Form& form, PictureBox* container, const ControlDesign& design);
+  Image(ControlHost& form, PictureBox* container, const ControlDesign& design);
   const Picture* picture() const { return picture_; }
   void setPicture(const Picture* picture);
   const std::string& tag() const { return tag_; }
@@ -103,7 +115,7 @@ class Image : public Control {
 // line feed + carriage return (10, 13) is one line break, and only whole lines that fit show.
 class Label : public Control {
  public:
-  Label(Form& form, PictureBox* container, const ControlDesign& design);
+  Label(ControlHost& form, PictureBox* container, const ControlDesign& design);
   const std::string& caption() const { return caption_; }
   void setCaption(std::string caption);
   ColorRef foreColor() const { return foreColor_; }
@@ -127,7 +139,7 @@ class Label : public Control {
 // An outline rectangle; its line of borderWidth pixels is centred on the edge.
 class Shape : public Control {
  public:
-  Shape(Form& form, PictureBox* container, const ControlDesign& design);
+  Shape(ControlHost& form, PictureBox* container, const ControlDesign& design);
   ColorRef borderColor() const { return borderColor_; }
   void setBorderColor(ColorRef color);
   int borderWidth() const { return borderWidth_; }
@@ -154,7 +166,7 @@ inline constexpr unsigned kSrcPaint = 0x00EE0086u;
 // full redraw gives.
 class PictureBox : public Control {
  public:
-  PictureBox(Form& form, PictureBox* container, const ControlDesign& design);
+  PictureBox(ControlHost& form, PictureBox* container, const ControlDesign& design);
   ~PictureBox() override;
 
   // Children, front first.
@@ -213,13 +225,14 @@ class PictureBox : public Control {
   void draw(DrawOp op);
   void resizeSurface();
   void ensureSurface();  // a box that was never drawn on shows its background without a copy
-  // The back colour where the picture does not cover area, then the picture.
-  void paintBackground(Canvas& canvas, Rect area) const;
+  // The back colour where the picture does not cover area, then the picture; the box's top-left
+  // lies at (x, y) of canvas.
+  void paintBackground(Canvas& canvas, int x, int y, Rect area) const;
   void markDrawn(Rect pixels);
   void stopRecording();  // the surface changed outside the drawing operations
 
   // The surface areas already reported as changed since the run time last composed the screen:
-  // a tick paints a thousand pictures inside the cleared field, and each need not report again.
+  // a thousand pictures painted inside an area cleared since need not each report again.
   std::vector<Rect> reported_;
   std::uint64_t reportedGeneration_ = ~std::uint64_t{0};
 
@@ -235,7 +248,7 @@ class PictureBox : public Control {
 // Fires onTimer every interval ms while enabled, from the event loop, never nested.
 class Timer {
  public:
-  Timer(Form& form, const ControlDesign& design);
+  Timer(FormHost& host, const ControlDesign& design);
   const std::string& name() const { return name_; }
   int interval() const { return interval_; }
   void setInterval(int ms);
@@ -243,19 +256,20 @@ class Timer {
   void setEnabled(bool enabled);
   bool running() const { return enabled_ && interval_ > 0; }  // a timer with interval 0 never fires
   long long nextDue() const { return nextDue_; }  // backend clock, ms; valid while enabled
+  // Runs onTimer if the timer is still due at now (an earlier handler may have stopped or
+  // rescheduled it), then schedules the next time unless the handler did.
+  void fireIfDue(long long now);
 
   std::function<void()> onTimer;
 
  private:
-  friend class Runtime;
-  friend class Form;
   void schedule();
-  Form& form_;
+  FormHost& host_;
   std::string name_;
   int interval_;
   bool enabled_;
   long long nextDue_ = 0;
-  unsigned schedules_ = 0;  // lets the loop see that a handler rescheduled its own timer
+  unsigned schedules_ = 0;  // lets fireIfDue see that the handler rescheduled its own timer
 };
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "platform/program_name.h"
+
 namespace platform {
 namespace {
 
@@ -11,7 +13,7 @@ FatalErrorPresenter presenter = nullptr;
 }  // namespace
 
 void reportFatalError(const std::string& message) {
-  std::fprintf(stderr, "voltaris: %s\n", message.c_str());
+  std::fprintf(stderr, "%s: %s\n", programName().command.c_str(), message.c_str());
   std::fflush(stderr);  // before a message box waits for the player
   if (presenter) presenter(message);
 }

@@ -6,11 +6,12 @@
 
 namespace platform {
 
-// Writes "voltaris: <message>" on stderr, then hands the message to the presenter, if one is set.
+// Writes "<command>: <message>" on stderr (the program's name, platform/program_name.h), then
+// hands the message to the presenter, if one is set.
 void reportFatalError(const std::string& message);
 
-// Who shows a fatal error besides stderr (nullptr: nobody). The real window sets one
-// (sdl/fatal_error_box.h); tests and the headless backend leave stderr alone.
+// Who shows a fatal error besides stderr (nullptr: nobody). The real window's port sets one
+// (presentFatalErrors in platform/backend.h); tests and the headless backend leave stderr alone.
 using FatalErrorPresenter = void (*)(const std::string& message);
 void setFatalErrorPresenter(FatalErrorPresenter presenter);
 

@@ -6,21 +6,17 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/form_host.h"
-
 namespace platform {
 
-Form::Form(Runtime& runtime, const FormDesign& design)
-    : BackColor(design.backColor), runtime_(runtime), design_(design) {
-  host().attach(this);
+Form::Form(FormHost& host, const FormDesign& design)
+    : BackColor(design.backColor), host_(host), design_(design) {
+  host_.attach(this);
 }
 
 Form::~Form() {
   Unload();
   host().detach(this);
 }
-
-FormHost Form::host() const { return FormHost(runtime_); }
 
 void Form::Show() {
   if (!loaded_) {
@@ -61,7 +57,7 @@ void Form::Unload() {
   // run time keeps the objects until the outermost handler returns.
   host().formUnloaded(this);
   for (auto& t : timers_) {
-    t->enabled_ = false;
+    t->setEnabled(false);
     host().retire(std::move(t));
   }
   releasePictures();
@@ -78,7 +74,7 @@ void Form::Unload() {
 void Form::build(const std::vector<ControlDesign>& designs, PictureBox* container) {
   for (const ControlDesign& d : designs) {
     if (d.kind == ControlKind::Timer) {
-      timers_.push_back(std::make_unique<Timer>(*this, d));  // wherever it sits in the design
+      timers_.push_back(std::make_unique<Timer>(host_, d));  // wherever it sits in the design
     } else if (container) {
       container->addChild(create(d, container));
     } else {

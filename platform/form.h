@@ -8,24 +8,23 @@
 
 #include "platform/controls.h"
 #include "platform/design.h"
+#include "platform/form_host.h"
 
 namespace platform {
-
-class FormHost;
-class Runtime;
 
 inline constexpr int kWindowNormal = 0;
 inline constexpr int kWindowMaximized = 2;
 
-class Form {
+class Form : public ControlHost {
  public:
-  Form(Runtime& runtime, const FormDesign& design);
+  // host: the run time (platform/runtime.h), which implements what forms need of it.
+  Form(FormHost& host, const FormDesign& design);
   ~Form();
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
 
   // The run time's side for forms and controls (platform/form_host.h).
-  FormHost host() const;
+  FormHost& host() const override { return host_; }
   const FormDesign& design() const { return design_; }
 
   // Loads the form if it is not loaded (building its controls, then running onLoad once),
@@ -67,8 +66,8 @@ class Form {
   // form's own background. Fills in the control's origin on the form in pixels.
   Control* hitTest(int x, int y, int* originX = nullptr, int* originY = nullptr) const;
 
-  // Marks a form-pixel rectangle as changed.
-  void invalidate(Rect pixels) const;
+  // Marks a form-pixel rectangle as changed (nothing while the form is hidden).
+  void invalidate(Rect pixels) const override;
 
  private:
   // Creates the controls of designs, inside container (nullptr: on the form itself).
@@ -77,7 +76,7 @@ class Form {
   // A hidden form needs none of its decoded pictures until it shows again.
   void releasePictures() const;
 
-  Runtime& runtime_;
+  FormHost& host_;
   const FormDesign& design_;
   bool loaded_ = false;
   bool visible_ = false;

@@ -1,49 +1,51 @@
 // @file What forms and controls need of the run time, apart from what the screens use: the
-// forms' stacking, what must be composed again, and objects kept alive through a handler.
+// forms' stacking, what must be composed again, objects kept alive through a handler, the clock.
+// The run time implements it; forms and controls see no more of it than this.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include "platform/runtime.h"
+#include "platform/canvas.h"
 
 namespace platform {
 
+class Control;
+class Form;
+class PictureBox;
+class Timer;
+
 class FormHost {
  public:
-  explicit FormHost(Runtime& runtime) : rt_(runtime) {}
-
   // Forms come and go, and change places in front.
-  void attach(Form* form) { rt_.attach(form); }
-  void detach(Form* form) { rt_.detach(form); }
-  void bringToFront(Form* form) { rt_.bringToFront(form); }
+  virtual void attach(Form* form) = 0;
+  virtual void detach(Form* form) = 0;
+  virtual void bringToFront(Form* form) = 0;
   // A form was hidden: a key whose press did this stops acting (see Runtime::keyDown).
-  void frontChanged() { rt_.frontChanged(); }
+  virtual void frontChanged() = 0;
   // A form is unloading: forget any pointer into its controls.
-  void formUnloaded(Form* form) { rt_.formUnloaded(form); }
+  virtual void formUnloaded(Form* form) = 0;
   // Freed once the current handler returns, so a handler may unload its own form.
-  void retire(std::unique_ptr<Control> control) { rt_.retire(std::move(control)); }
-  void retire(std::unique_ptr<Timer> timer) { rt_.retire(std::move(timer)); }
+  virtual void retire(std::unique_ptr<Control> control) = 0;
+  virtual void retire(std::unique_ptr<Timer> timer) = 0;
 
   // Screen pixels to compose again.
-  void invalidate(Rect screenPixels) { rt_.invalidate(screenPixels); }
-  void invalidateAll() { rt_.invalidateAll(); }
+  virtual void invalidate(Rect screenPixels) = 0;
+  virtual void invalidateAll() = 0;
   // Counts the compositions of the screen: what was invalidated since stays dirty until the next.
-  std::uint64_t composeGeneration() const { return rt_.composeGeneration_; }
+  virtual std::uint64_t composeGeneration() const = 0;
   // A picture box has drawing to settle before the screen is composed (see PictureBox::settle).
-  void settleBeforeComposing(PictureBox* box) { rt_.settleBeforeComposing(box); }
-  void forgetBox(PictureBox* box) { rt_.forgetBox(box); }  // it is going away
+  virtual void settleBeforeComposing(PictureBox* box) = 0;
+  virtual void forgetBox(PictureBox* box) = 0;  // it is going away
 
   // The backend's clock, for timers.
-  std::int64_t nowMs() const { return rt_.backend_.nowMs(); }
+  virtual std::int64_t nowMs() const = 0;
   // The window's caption and icon, of the form in front.
-  void setCaption(const std::string& caption, const Picture* icon) {
-    rt_.backend_.setCaption(caption, icon);
-  }
+  virtual void setCaption(const std::string& caption, const Picture* icon) = 0;
 
- private:
-  Runtime& rt_;
+ protected:
+  ~FormHost() = default;
 };
 
 }  // namespace platform

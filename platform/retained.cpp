@@ -164,11 +164,10 @@ std::size_t DamageGrid::damagedTiles() const {
 }
 
 TileRuns DamageGrid::rowRuns() const {
-  TileRuns out;
-  out.tile_ = kTile;
-  out.rowStart_.assign(static_cast<std::size_t>(high_) + 1, 0);
+  std::vector<Rect> runs;
+  std::vector<std::size_t> rowStart(static_cast<std::size_t>(high_) + 1, 0);
   for (int ty = 0; ty < high_; ++ty) {
-    out.rowStart_[static_cast<std::size_t>(ty)] = out.runs_.size();
+    rowStart[static_cast<std::size_t>(ty)] = runs.size();
     const std::uint8_t* row = damaged_.data() + static_cast<std::size_t>(ty) * wide_;
     for (int tx = 0; tx < wide_;) {
       if (!row[tx]) {
@@ -177,31 +176,31 @@ TileRuns DamageGrid::rowRuns() const {
       }
       const int first = tx;
       while (tx < wide_ && row[tx]) ++tx;
-      out.runs_.push_back(
+      runs.push_back(
           Rect{first * kTile, ty * kTile, (tx - first) * kTile, kTile}.intersect(bounds_));
     }
   }
-  out.rowStart_[static_cast<std::size_t>(high_)] = out.runs_.size();
-  return out;
+  rowStart[static_cast<std::size_t>(high_)] = runs.size();
+  return TileRuns(kTile, std::move(runs), std::move(rowStart));
 }
 
 // --- Settling --------------------------------------------------------------------
 
 namespace {
 
-// A text or fill printed again the same, amid the same operations, gives the same pixels: the
-// status lines printed every tick are then neither redrawn nor sent. Any other text or fill
-// counts as changed, as every ring does.
+// A text or fill printed again the same, amid the same operations, gives the same pixels: lines
+// printed again unchanged are then neither redrawn nor sent. Any other text or fill counts as
+// changed, as every circle does.
 bool changedText(const DrawOp& op, const DrawList& before, const DrawList& after) {
   return op.kind != DrawOp::Kind::Picture && op.kind != DrawOp::Kind::Circle &&
          !sameAround(before, after, op.rect);
 }
 
-// The rings of either drawing and its changed texts and fills, found once a settle: both the
+// The circles of either drawing and its changed texts and fills, found once a settle: both the
 // estimate below and the marking read them.
 struct Others {
   std::vector<const DrawOp*> ops;
-  double area = 0;  // roughly the pixels they damage: a ring the strip of tiles along it
+  double area = 0;  // roughly the pixels they damage: a circle the strip of tiles along it
 };
 
 Others findOthers(const DrawList& before, const DrawList& after) {
@@ -220,9 +219,9 @@ Others findOthers(const DrawList& before, const DrawList& after) {
   return others;
 }
 
-// Where most of the surface changes (a field full of pulsing rings), clipping every picture to
-// the damaged pieces costs more than drawing it whole: the rings and changed texts decide
-// before the tiles are worked out.
+// Where most of the surface changes (many circles), clipping every picture to the damaged
+// pieces costs more than drawing it whole: the circles and changed texts decide before the
+// tiles are worked out.
 bool tooMuchToClip(const Others& others, Rect bounds) {
   return others.area * kFullRedrawShare > static_cast<double>(bounds.w) * bounds.h;
 }

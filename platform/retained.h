@@ -8,13 +8,14 @@
 // Why settling keeps it, going from the drawing before a Cls to the drawing after it:
 // - Pictures ORed at the same place in both drawings cancel out, whatever their order: OR
 //   commutes, so those pixels come out the same. Every other picture marks the tiles it covers.
-// - Every circle of either drawing marks the tiles along its outline (the rings pulse every
-//   tick). A text or fill marks its tiles unless the operations touching it are the very same
-//   ones in the same order in both drawings (then every pixel there comes out the same).
+// - Every circle of either drawing marks the tiles along its outline: circles are not compared,
+//   since marking a thin outline costs less than proving it unchanged. A text or fill marks its
+//   tiles unless the operations touching it are the very same ones in the same order in both
+//   drawings (then every pixel there comes out the same).
 // - The marked tiles are painted again from the background up, with every operation of the new
 //   drawing in its order, clipped to them: each pixel there gets exactly what a full redraw
 //   gives it. Outside them only the cancelled pictures differed in order, which OR forgives.
-// - Where rings and changed texts alone would touch a third of the surface, or the marked tiles
+// - Where circles and changed texts alone would touch a third of the surface, or the marked tiles
 //   do, the whole surface is redrawn instead (clipping a thousand pictures to scattered tiles
 //   costs more). Either way the rectangles reported cover every repainted tile; merging them
 //   only ever grows what is reported.
@@ -28,6 +29,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -72,8 +74,8 @@ bool sameAround(const DrawList& a, const DrawList& b, Rect area);
 
 // --- Changed rectangles ----------------------------------------------------------
 
-// A tick changes a few scattered places (the head, the tail, a ring, the status texts): kept
-// apart they are composed and presented alone instead of as one box around them all.
+// A redraw usually changes a few scattered places: kept apart they are composed and presented
+// alone instead of as one box around them all, up to this many.
 inline constexpr std::size_t kMaxChangedRects = 16;
 
 // The one rule for a short list of changed rectangles (a picture box's reports, the run time's
@@ -92,6 +94,11 @@ std::vector<Rect> mergeChangedRects(std::span<const Rect> rects,
 // Runs of damaged tiles along each row of tiles, clipped to the surface.
 class TileRuns {
  public:
+  // runs: rows of tiles top to bottom, each left to right; the runs of tile row k are
+  // runs[rowStart[k]] up to runs[rowStart[k + 1]].
+  TileRuns(int tile, std::vector<Rect> runs, std::vector<std::size_t> rowStart)
+      : tile_(tile), runs_(std::move(runs)), rowStart_(std::move(rowStart)) {}
+
   const std::vector<Rect>& runs() const { return runs_; }
   // Calls visit(piece) for every non-empty part of r inside a run.
   template <typename Visit>
@@ -100,10 +107,9 @@ class TileRuns {
   std::vector<Rect> merged() const { return mergeChangedRects(runs_); }
 
  private:
-  friend class DamageGrid;
-  int tile_ = 1;
-  std::vector<Rect> runs_;             // rows top to bottom, each left to right
-  std::vector<std::size_t> rowStart_;  // runs_ of tile row k: [rowStart_[k], rowStart_[k + 1])
+  int tile_;
+  std::vector<Rect> runs_;
+  std::vector<std::size_t> rowStart_;
 };
 
 // Which tiles of a surface a change touches, on a grid of tiles kTile pixels square.

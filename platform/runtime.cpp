@@ -169,17 +169,7 @@ void Runtime::fireDueTimers() {
   DispatchScope scope(*this);
   for (Timer* t : due) {
     if (ended_) break;
-    // An earlier handler may have stopped, rescheduled or unloaded this one.
-    if (!t->running() || t->nextDue_ > now) continue;
-    const std::int64_t wasDue = t->nextDue_;
-    const unsigned schedules = t->schedules_;
-    if (t->onTimer) t->onTimer();
-    if (!t->enabled_ || t->schedules_ != schedules) continue;  // the handler decided
-    // Keep the beat, but after a stall (or a slow tick) start afresh rather than catch up.
-    const std::int64_t after = backend_.nowMs();
-    std::int64_t next = wasDue + t->interval_;
-    if (next < after) next = after + t->interval_;
-    t->nextDue_ = next;
+    t->fireIfDue(now);
   }
 }
 

@@ -1,6 +1,6 @@
 // @file The run time as the screens see it: the global services (screen size, random numbers,
 // beep, input box, end) and the one event loop. Forms and controls reach the rest through
-// platform/form_host.h.
+// platform/form_host.h, which it implements.
 #pragma once
 
 #include <cstdint>
@@ -15,12 +15,13 @@
 #include "platform/canvas.h"
 #include "platform/dialog_look.h"
 #include "platform/form.h"
+#include "platform/form_host.h"
 
 namespace platform {
 
 class InputDialog;
 
-class Runtime {
+class Runtime final : public FormHost {
  public:
   // promptLook: how InputBox's dialog looks and what its buttons say.
   explicit Runtime(Backend& backend, DialogLook promptLook = {});
@@ -63,8 +64,6 @@ class Runtime {
   Canvas render(const Form& form);
 
  private:
-  friend class FormHost;  // what forms and controls need, forwarded to the members below
-
   struct DispatchScope;
   // The one loop: timers, presenting, the next event. Until End, the given time on the
   // backend's clock, or (for the input box) an answer.
@@ -90,27 +89,33 @@ class Runtime {
   Form* frontForm() const;
   PictureBox* focusedBox() const;  // the front form's focused picture box, if any
 
-  // Forms and their objects.
-  void attach(Form* form);
-  void detach(Form* form);
-  void bringToFront(Form* form);
+  // Forms and their objects (FormHost).
+  void attach(Form* form) override;
+  void detach(Form* form) override;
+  void bringToFront(Form* form) override;
   // A form was shown, hidden or unloaded, or a prompt opened or answered.
-  void frontChanged() { ++frontChanges_; }
+  void frontChanged() override { ++frontChanges_; }
   // A form is unloading: forget any pointer into its controls (the pressed control).
-  void formUnloaded(Form* form);
-  void retire(std::unique_ptr<Control> control);  // freed once the current handler returns
-  void retire(std::unique_ptr<Timer> timer);
+  void formUnloaded(Form* form) override;
+  // Freed once the current handler returns.
+  void retire(std::unique_ptr<Control> control) override;
+  void retire(std::unique_ptr<Timer> timer) override;
   void freeRetired();
+  std::int64_t nowMs() const override { return backend_.nowMs(); }
+  void setCaption(const std::string& caption, const Picture* icon) override {
+    backend_.setCaption(caption, icon);
+  }
 
   // Composing and presenting.
-  void invalidate(Rect screenPixels);
-  void invalidateAll();
+  void invalidate(Rect screenPixels) override;
+  void invalidateAll() override;
+  std::uint64_t composeGeneration() const override { return composeGeneration_; }
   // The window was shown or uncovered: where the window system has painted the front form's
   // background colour itself, only the form's controls (and an open prompt) need composing.
   void invalidateUncovered();
   // A picture box has drawing to settle before the screen is composed (see PictureBox::settle).
-  void settleBeforeComposing(PictureBox* box);
-  void forgetBox(PictureBox* box);  // it is going away
+  void settleBeforeComposing(PictureBox* box) override;
+  void forgetBox(PictureBox* box) override;  // it is going away
   void settlePending();
   void compose(Canvas& target);  // paints dirty_ into target and moves it to presentDirty_
   void presentIfDirty();

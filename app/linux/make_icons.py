@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # @file Makes the hicolor theme's icons (PNG) from the game's own 32 x 32 icon picture, at build time.
-"""make_icons.py IN.png OUT_DIR SIZE...
+"""PYTHONPATH=app app/linux/make_icons.py IN.png OUT_DIR SIZE...
 
 Writes OUT_DIR/SIZExSIZE/apps/voltaris.png for each size, made as ../icon_picture.py makes
 pixel art bigger or smaller (16, or a whole multiple of 32).
@@ -9,8 +9,7 @@ pixel art bigger or smaller (16, or a whole multiple of 32).
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from icon_picture import png, read_picture, sized  # noqa: E402
+from icon_picture import png, read_picture, sized  # app/, on PYTHONPATH
 
 
 def main():

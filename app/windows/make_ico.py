@@ -1,18 +1,16 @@
 #!/usr/bin/env python3
 # @file Makes the Windows icon (.ico) from the game's own 32 x 32 icon picture, at build time.
-"""make_ico.py IN.png OUT.ico
+"""PYTHONPATH=app app/windows/make_ico.py IN.png OUT.ico
 
 The sizes Windows asks for on scaled displays and in Explorer, made as ../icon_picture.py
 makes pixel art bigger or smaller. 16, 32 and 64 are stored as 32-bit bitmaps, 256 as PNG (as Windows expects).
 Standard library only.
 """
 
-import os
 import struct
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from icon_picture import png, read_picture, sized  # noqa: E402
+from icon_picture import png, read_picture, sized  # app/, on PYTHONPATH
 
 
 def bitmap(rows):

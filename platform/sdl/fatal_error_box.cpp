@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/backend.h"
 #include "platform/fatal_error.h"
+#include "platform/program_name.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -18,8 +20,6 @@
 namespace platform {
 namespace {
 
-const char* boxTitle = "";
-
 bool set(const char* name) {
   const char* value = std::getenv(name);
   return value && *value;
@@ -28,14 +28,14 @@ bool set(const char* name) {
 void showInMessageBox(const std::string& message) {
   if (!messageBoxWanted(thisSession())) return;
   // Without a parent window: the game's window may be gone, or be the reason for the message.
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, boxTitle, message.c_str(), nullptr);
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, programName().title.c_str(), message.c_str(),
+                           nullptr);
 }
 
 }  // namespace
 
 bool messageBoxWanted(const SessionFacts& facts) {
   if (facts.windows) return true;
-  if (facts.browser) return false;
   return facts.display && facts.desktopSession && !facts.stderrIsTerminal;
 }
 
@@ -43,8 +43,6 @@ SessionFacts thisSession() {
   SessionFacts facts;
 #if defined(_WIN32)
   facts.windows = true;
-#elif defined(__EMSCRIPTEN__)
-  facts.browser = true;
 #endif
   facts.display = set("DISPLAY") || set("WAYLAND_DISPLAY");
   facts.desktopSession = set("XDG_CURRENT_DESKTOP") || set("DESKTOP_SESSION");
@@ -56,9 +54,6 @@ SessionFacts thisSession() {
   return facts;
 }
 
-void showFatalErrorsInMessageBoxes(const char* title) {
-  boxTitle = title;
-  setFatalErrorPresenter(showInMessageBox);
-}
+void presentFatalErrors() { setFatalErrorPresenter(showInMessageBox); }
 
 }  // namespace platform

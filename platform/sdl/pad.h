@@ -24,8 +24,8 @@ inline constexpr int kStickSwitchMargin = 4000;
 // desktops set for the keyboard).
 inline constexpr std::int64_t kRepeatDelayMs = 400;
 inline constexpr std::int64_t kRepeatEveryMs = 100;
-// Right stick: the pointer, from a crawl just past the dead zone to the width of an 800-pixel
-// picture in about a second, moved in steps of about a frame.
+// Right stick: the pointer, from a crawl just past the dead zone to 900 logical pixels a second
+// pushed all the way, moved in steps of about a frame.
 inline constexpr int kPointerDeadZone = 8000;
 inline constexpr double kPointerSlowest = 60;   // pixels a second
 inline constexpr double kPointerFastest = 900;  // pixels a second

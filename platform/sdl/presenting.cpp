@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/program_name.h"
 #include "platform/sdl/taskbar.h"
 #include "platform/sdl/x11_errors.h"
 #include "platform/sdl/x11_window.h"
@@ -140,7 +141,8 @@ Window::Window(int pictureWidth, int pictureHeight) {
   const std::string requestedDrivers = requested ? requested : "";
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
     throw std::runtime_error(
-        "Voltaris needs a graphical display (no X11/Wayland display found: " + sdlError() + ")");
+        programName().title +
+        " needs a graphical display (no X11/Wayland display found: " + sdlError() + ")");
   }
   video_.up = true;
   // Without a display SDL quietly falls back to drawing into memory; a window nobody can see
@@ -149,14 +151,15 @@ Window::Window(int pictureWidth, int pictureHeight) {
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if ((driver == "offscreen" || driver == "dummy") &&
       !namesVideoDriver(requested ? requestedDrivers.c_str() : nullptr, driver)) {
-    throw std::runtime_error(
-        "Voltaris needs a graphical display (no X11/Wayland display found: neither DISPLAY "
-        "nor WAYLAND_DISPLAY names a display that can be opened)");
+    throw std::runtime_error(programName().title +
+                             " needs a graphical display (no X11/Wayland display found: neither "
+                             "DISPLAY nor WAYLAND_DISPLAY names a display that can be opened)");
   }
 
   SDL_DisplayMode mode{};
   if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
-    throw std::runtime_error("Voltaris could not read the screen's size: " + sdlError());
+    throw std::runtime_error(programName().title +
+                             " could not read the screen's size: " + sdlError());
   }
   pictureW_ = pictureWidth;
   pictureH_ = pictureHeight;
@@ -166,9 +169,11 @@ Window::Window(int pictureWidth, int pictureHeight) {
   logicalH_ = mode.h / fullScreenScale_;
   desktop_ = {0, 0, mode.w, mode.h};
 
-  window_ = SDL_CreateWindow("Voltaris", 0, 0, mode.w, mode.h,
+  window_ = SDL_CreateWindow(programName().title.c_str(), 0, 0, mode.w, mode.h,
                              SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR);
-  if (!window_) throw std::runtime_error("Voltaris could not open its window: " + sdlError());
+  if (!window_) {
+    throw std::runtime_error(programName().title + " could not open its window: " + sdlError());
+  }
   blackBackground_ = x11::paintBlackBackground(window_);
   // Window managers that guard against focus stealing may leave a new window unfocused; the
   // game is worked by keyboard from its first screen, so ask for it.

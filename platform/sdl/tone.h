@@ -11,11 +11,8 @@ inline constexpr int kToneRate = 44100;
 // Silence between two tones asked for close together, so that the ear counts two: the tone
 // itself fades out over its last few tens of milliseconds, which the ear hears as one.
 inline constexpr int kToneGapMs = 80;
-// Tones that may wait to be played; more are dropped so the sound never lags far behind the
-// game. A tick asks for at most three (a battery, then two end calls) and the end stops the
-// game; during play a new battery lies on the head's next step about once in a hundred
-// collections, so eight waiting (1.6 s) would take some seven collections on consecutive ticks
-// at the fastest beat (a tone and its gap last nearly three 70 ms ticks): no game gets there.
+// Tones that may wait to be played (with their gaps, some 1.6 s of sound); more are dropped, so
+// the sound never lags far behind what asked for it.
 inline constexpr int kMostTonesWaiting = 8;
 
 // Samples of the alert tone, signed 16-bit mono at sampleRate.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/program_name.h"
 #include "platform/retained.h"
 #include "platform/sdl/clock.h"
 #include "platform/sdl/events.h"
@@ -21,13 +22,14 @@ WebBackend::WebBackend(int pictureWidth, int pictureHeight)
   // A touch reaches the run time as fingers only, never also as a mouse SDL makes of it.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
-    throw std::runtime_error(std::string("Voltaris could not start in this browser: ") +
-                             SDL_GetError());
+    throw std::runtime_error(programName().title +
+                             " could not start in this browser: " + SDL_GetError());
   }
   // SDL's window is the page's canvas: its events come from here; the drawing goes round SDL.
-  window_ = SDL_CreateWindow("Voltaris", 0, 0, width_, height_, SDL_WINDOW_BORDERLESS);
+  window_ =
+      SDL_CreateWindow(programName().title.c_str(), 0, 0, width_, height_, SDL_WINDOW_BORDERLESS);
   if (!window_) {
-    throw std::runtime_error(std::string("Voltaris could not open its canvas: ") + SDL_GetError());
+    throw std::runtime_error(programName().title + " could not open its canvas: " + SDL_GetError());
   }
   browser::windowOpened();
   SDL_StartTextInput();
@@ -76,5 +78,8 @@ void WebBackend::promptClosed() { browser::promptClosed(); }
 std::unique_ptr<Backend> openWindow(int pictureWidth, int pictureHeight) {
   return std::make_unique<WebBackend>(pictureWidth, pictureHeight);
 }
+
+// No box: when the program stops, the page says so and offers to start again.
+void presentFatalErrors() {}
 
 }  // namespace platform

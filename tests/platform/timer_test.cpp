@@ -78,6 +78,16 @@ TEST_F(TimerTest, ASlowTickIsNeverNestedAndTheNextStartsAfterIt) {
   EXPECT_EQ(ticks, (Ticks{100, 450, 550}));
 }
 
+TEST_F(TimerTest, AHandlerThatReschedulesItsOwnTimerKeepsItsNewSchedule) {
+  during = [this] {
+    if (ticks.size() != 1) return;
+    env.backend.stall(30);    // now 130
+    timer().setInterval(40);  // due at 170, not at the old beat's 100 + 40
+  };
+  env.runtime.runFor(250);
+  EXPECT_EQ(ticks, (Ticks{100, 170, 210, 250}));
+}
+
 TEST_F(TimerTest, NoTickWhileAnInputBoxIsOpen) {
   during = [this] {
     if (ticks.size() != 1) return;

@@ -6,7 +6,7 @@
 namespace platform {
 namespace {
 
-TEST(MessageBoxWanted, WindowsAlwaysBrowserNeverLinuxOnlyInADesktopSessionWithoutATerminal) {
+TEST(MessageBoxWanted, WindowsAlwaysLinuxOnlyInADesktopSessionWithoutATerminal) {
   struct Case {
     const char* where;
     SessionFacts facts;
@@ -14,7 +14,6 @@ TEST(MessageBoxWanted, WindowsAlwaysBrowserNeverLinuxOnlyInADesktopSessionWithou
   };
   const Case cases[] = {
       {"Windows, even from a console", {.windows = true, .stderrIsTerminal = true}, true},
-      {"the browser", {.browser = true, .display = true, .desktopSession = true}, false},
       {"desktop menu", {.display = true, .desktopSession = true}, true},
       {"terminal in a desktop",
        {.display = true, .desktopSession = true, .stderrIsTerminal = true},
