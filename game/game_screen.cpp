@@ -125,7 +125,14 @@ void GameScreen::bindControls() {
 // ---------------------------------------------------------------------------------------------
 // Game start
 
+// The screen is laid out around the field first, then the game starts on it.
 void GameScreen::Form_Load() {
+  layOutScreen();
+  startGame();
+}
+
+// The window maximised, the field centred on the screen, its frame, and the title above it.
+void GameScreen::layOutScreen() {
   form_.WindowState = platform::kWindowMaximized;
   Picture1->move((rt_.ScreenWidth() - kFieldWidth) / 2, (rt_.ScreenHeight() - kFieldHeight) / 2,
                  kFieldWidth, kFieldHeight);
@@ -143,7 +150,11 @@ void GameScreen::Form_Load() {
     }
   }
   Label5->move(Picture1->left(), Picture1->top() - kTitleAbove);
+}
 
+// The state's starting values, the first battery and zone, the first step drawn, then the timer
+// at the difficulty's interval.
+void GameScreen::startGame() {
   m_.piValue = kPiValue;
   rt_.Randomize();
 
@@ -157,7 +168,7 @@ void GameScreen::Form_Load() {
   // No zone of this game exists yet: the first battery keeps clear of none, not of the zones an
   // earlier game left in the table.
   m_.zoneCount = 0;
-  tappedTurn_ = 0;
+  tappedTurn_ = kNoTurn;
 
   NewBattery();
 
@@ -166,7 +177,7 @@ void GameScreen::Form_Load() {
 
   m_.heading = kStartHeading;
   m_.zoneRadius = kPulseWidest;
-  m_.turnKey = 0;
+  m_.turnKey = kNoTurn;
   m_.turnStep = kTurnStep;
   m_.firstStep = true;
   m_.voltage = 0;
@@ -187,12 +198,12 @@ void GameScreen::Form_Load() {
 // Tick and steering
 
 void GameScreen::Timer1_Timer() {
-  const int turn = m_.turnKey != 0 ? m_.turnKey : tappedTurn_;
-  tappedTurn_ = 0;
-  if (turn == 1) {
+  const int turn = m_.turnKey != kNoTurn ? m_.turnKey : tappedTurn_;
+  tappedTurn_ = kNoTurn;
+  if (turn == kTurnCounterClockwise) {
     m_.heading =
         static_cast<std::int16_t>(m_.heading == 360 ? m_.turnStep : m_.heading + m_.turnStep);
-  } else if (turn == 2) {
+  } else if (turn == kTurnClockwise) {
     m_.heading =
         static_cast<std::int16_t>(m_.heading == 0 ? 360 - m_.turnStep : m_.heading - m_.turnStep);
   }
@@ -220,15 +231,15 @@ void GameScreen::Timer1_Timer() {
 }
 
 void GameScreen::Picture1_KeyDown(int keyCode, int /*shift*/) {
-  int turn = 0;
+  int turn = kNoTurn;
   switch (keyCode) {
     case key::Left:
     case key::Up:
-      turn = 1;
+      turn = kTurnCounterClockwise;
       break;
     case key::Right:
     case key::Down:
-      turn = 2;
+      turn = kTurnClockwise;
       break;
     case key::Escape:
       imgend_Click();
@@ -246,8 +257,12 @@ void GameScreen::Picture1_KeyDown(int keyCode, int /*shift*/) {
 
 void GameScreen::Picture1_KeyUp(int keyCode, int /*shift*/) {
   // Releasing a key of the other direction leaves the pending turn alone.
-  if ((keyCode == key::Left || keyCode == key::Up) && m_.turnKey == 1) m_.turnKey = 0;
-  if ((keyCode == key::Right || keyCode == key::Down) && m_.turnKey == 2) m_.turnKey = 0;
+  if ((keyCode == key::Left || keyCode == key::Up) && m_.turnKey == kTurnCounterClockwise) {
+    m_.turnKey = kNoTurn;
+  }
+  if ((keyCode == key::Right || keyCode == key::Down) && m_.turnKey == kTurnClockwise) {
+    m_.turnKey = kNoTurn;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -267,6 +282,15 @@ std::optional<Position> GameScreen::place(const std::vector<Obstacle>& obstacles
   return findFreePosition(obstacles, limits.x, limits.y);
 }
 
+std::optional<Position> GameScreen::placeClearOf(const std::vector<Obstacle>& all,
+                                                 const std::vector<Obstacle>& fewer,
+                                                 Position& lastDraw) {
+  // Zones draw from the battery's range: they stay off the status panels too.
+  const Position limits{kPlacementRight - m_.batterySize, kPlacementBottom - m_.batterySize};
+  std::optional<Position> p = place(all, limits, lastDraw);
+  return p ? p : place(fewer, limits, lastDraw);
+}
+
 std::vector<Obstacle> GameScreen::batteryObstacles(bool withZones) const {
   std::vector<Obstacle> obstacles;
   // Zones before the body: when zones crowd the field they turn most draws away, and a draw they
@@ -283,14 +307,11 @@ std::vector<Obstacle> GameScreen::batteryObstacles(bool withZones) const {
 }
 
 void GameScreen::NewBattery() {
-  const Position limits{kPlacementRight - m_.batterySize, kPlacementBottom - m_.batterySize};
   Position lastDraw{0, 0};
-  std::optional<Position> p = place(batteryObstacles(true), limits, lastDraw);
-  if (!p) {
-    // Zones crowd the field: keeping off the body is the game's own rule, the zone margin only
-    // ours, so the battery lets the zones go first.
-    p = place(batteryObstacles(false), limits, lastDraw);
-  }
+  // When zones crowd the field, keeping off the body is the game's own rule, the zone margin
+  // only ours, so the battery lets the zones go first.
+  const std::optional<Position> p =
+      placeClearOf(batteryObstacles(true), batteryObstacles(false), lastDraw);
   // The body covers every place: the battery lies on it wherever it goes, so the last random
   // draw stands and it still turns up anywhere on the field rather than always in one corner.
   const Position at = p.value_or(lastDraw);
@@ -316,15 +337,11 @@ std::vector<Obstacle> GameScreen::zoneObstacles(bool withBody) const {
 void GameScreen::NewZone() {
   const int k = m_.zoneCount - 1;
   if (k < 0 || k >= kZoneEntries) return;
-  // Zones draw from the battery's range: they stay off the status panels too.
-  const Position limits{kPlacementRight - m_.batterySize, kPlacementBottom - m_.batterySize};
   Position lastDraw{0, 0};
-  std::optional<Position> p = place(zoneObstacles(true), limits, lastDraw);
-  if (!p) {
-    // No room left by the body: a zone over it is the lesser harm, but one on the head would
-    // end the game on the spot, so the head and the battery under it keep their margins.
-    p = place(zoneObstacles(false), limits, lastDraw);
-  }
+  // With no room left by the body, a zone over it is the lesser harm, but one on the head would
+  // end the game on the spot, so the head and the battery under it keep their margins.
+  const std::optional<Position> p =
+      placeClearOf(zoneObstacles(true), zoneObstacles(false), lastDraw);
   if (!p) {
     // Not even that (only with sizes beyond the game's own): no new zone on this tick.
     m_.zoneCount = static_cast<std::int16_t>(k);
@@ -337,6 +354,9 @@ void GameScreen::NewZone() {
 // ---------------------------------------------------------------------------------------------
 // Step resolution and drawing
 
+// The step's drawing points, in order: D1 the clean field and the head (drawFieldAndHead), D2 a
+// body segment (paintSegment, as each gets its place), D3 the zones and their rings (drawZones),
+// D4 the battery (drawBattery), D5 the status display (drawStatus).
 void GameScreen::Advance(std::int32_t x, std::int32_t y) {
   // The edges, the panels, then the zones: the first hit ends the game before anything moves.
   if (leavesField(x, y) || hitsPanel(x, y) || entersZone(x, y)) {
@@ -344,13 +364,16 @@ void GameScreen::Advance(std::int32_t x, std::int32_t y) {
     return;
   }
   drawFieldAndHead(x, y);
+  // Segment 1 follows the head: placed first on the first step, for the body to line up behind
+  // it, and after the shift on every later one; drawn after the rest of the body either way.
   if (m_.firstStep) {
     layOutBody(x, y);
   } else {
     shiftBody();
+    placeFirstSegment(x, y);
   }
   m_.firstStep = false;
-  followHead(x, y);
+  if (segmentsInPlay() >= 1) paintSegment(1);
   drawZones();
   pulseRings();
   drawBattery();
@@ -386,12 +409,13 @@ bool GameScreen::entersZone(std::int32_t x, std::int32_t y) const {
   return false;
 }
 
-// D1: a clean field and the head.
+// D1, the field and the head: a clean field and the head on it.
 void GameScreen::drawFieldAndHead(std::int32_t x, std::int32_t y) {
   Picture1->Cls();
   Picture1->PaintPicture(*Image1->picture(), x, y);
 }
 
+// D2, a body segment.
 void GameScreen::paintSegment(int k) {
   Picture1->PaintPicture(*Image2->picture(), m_.segX[k], m_.segY[k]);
 }
@@ -418,11 +442,6 @@ void GameScreen::shiftBody() {
   }
 }
 
-void GameScreen::followHead(std::int32_t x, std::int32_t y) {
-  placeFirstSegment(x, y);
-  if (segmentsInPlay() >= 1) paintSegment(1);
-}
-
 // Segment 1 hangs right behind the head, its centre half a head and half a segment back.
 void GameScreen::placeFirstSegment(std::int32_t x, std::int32_t y) {
   const double half = m_.headSize / 2.0;
@@ -432,7 +451,7 @@ void GameScreen::placeFirstSegment(std::int32_t x, std::int32_t y) {
   m_.segY[1] = toInt32(y + half - r * std::sin(theta) - m_.stepLength / 2.0).value_or(m_.segY[1]);
 }
 
-// D3: the zones with their pulsing rings.
+// D3, the zones: each with its pulsing ring.
 void GameScreen::drawZones() {
   const double half = m_.headSize / 2.0;
   const int zones = zonesInPlay();
@@ -448,15 +467,15 @@ void GameScreen::pulseRings() {
       m_.zoneRadius == kPulseNarrowest ? kPulseWidest : m_.zoneRadius - kPulseStep);
 }
 
-// D4: the battery.
+// D4, the battery.
 void GameScreen::drawBattery() {
   if (m_.batteryKind >= 0 && m_.batteryKind < screens::kBatteryPictures) {
     Picture1->PaintPicture(*imgb[m_.batteryKind]->picture(), m_.batteryX, m_.batteryY);
   }
 }
 
-// D5: the status panels. The length is printed twice, a pixel apart, for a raised look; from
-// 1000 segments on no length is printed.
+// D5, the status display on the panels. The length is printed twice, a pixel apart, for a raised
+// look; from 1000 segments on no length is printed.
 void GameScreen::drawStatus() {
   const std::string length = lengthText(m_.snakeLength);
   printAt(*Label2, length, true);

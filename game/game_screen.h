@@ -49,15 +49,17 @@ class GameScreen {
 
  private:
   void bindControls();
+  // The two halves of Form_Load, in its order.
+  void layOutScreen();
+  void startGame();
 
-  // The steps of Advance, in its order.
+  // The steps of Advance, in its order (D1 to D5 are its drawing points: see Advance).
   bool leavesField(std::int32_t x, std::int32_t y) const;
   bool hitsPanel(std::int32_t x, std::int32_t y) const;
   bool entersZone(std::int32_t x, std::int32_t y) const;
   void drawFieldAndHead(std::int32_t x, std::int32_t y);
   void layOutBody(std::int32_t x, std::int32_t y);
   void shiftBody();
-  void followHead(std::int32_t x, std::int32_t y);
   void placeFirstSegment(std::int32_t x, std::int32_t y);
   void drawZones();
   void pulseRings();
@@ -75,6 +77,10 @@ class GameScreen {
   // draw either way.
   std::optional<Position> place(const std::vector<Obstacle>& obstacles, const Position& limits,
                                 Position& lastDraw);
+  // A place in the placement range clear of all obstacles, else of the fewer that must be kept
+  // even on a crowded field, else nothing.
+  std::optional<Position> placeClearOf(const std::vector<Obstacle>& all,
+                                       const std::vector<Obstacle>& fewer, Position& lastDraw);
   void printAt(const platform::Label& style, std::string_view text, bool copyFontName);
 
   platform::Runtime& rt_;
@@ -82,28 +88,30 @@ class GameScreen {
   platform::Form form_;
   platform::Form* menu_ = nullptr;
   // A turn key pressed since the last tick; a tap released before the tick still turns once.
-  int tappedTurn_ = 0;
+  int tappedTurn_ = kNoTurn;
 
-  // Controls of the loaded screen.
-  platform::Timer* Timer1 = nullptr;
-  platform::PictureBox* Picture1 = nullptr;
-  platform::Image* imgBum = nullptr;
-  platform::Shape* Shape2 = nullptr;
-  platform::Image* imgMinus = nullptr;
-  platform::Label* Label5 = nullptr;
+  // Controls of the loaded screen, by their design names. The hidden ones are never shown: the
+  // game paints their pictures and prints in their fonts, colours and places.
+  platform::Timer* Timer1 = nullptr;         // the game's tick
+  platform::PictureBox* Picture1 = nullptr;  // the playing field; holds the keys
+  platform::Image* imgBum = nullptr;         // hidden: the burst painted where the game ends
+  platform::Shape* Shape2 = nullptr;         // hidden: its border colour is the zone rings'
+  platform::Image* imgMinus = nullptr;       // hidden: a negative zone's picture
+  platform::Label* Label5 = nullptr;         // the title, above the field's top-left corner
+  // hidden: the battery pictures, each with its volts in its Tag
   std::array<platform::Image*, screens::kBatteryPictures> imgb{};
-  platform::Image* Image2 = nullptr;
-  platform::Image* Image1 = nullptr;
-  std::array<platform::Shape*, 9> shp{};  // 1..8
-  platform::Shape* Shape1 = nullptr;
-  platform::Label* Label1 = nullptr;
-  platform::Label* Label2 = nullptr;
-  platform::Label* Label3 = nullptr;
-  platform::Label* Label4 = nullptr;
-  platform::Label* Label6 = nullptr;
-  platform::Label* Label7 = nullptr;
-  platform::Label* Label8 = nullptr;
-  platform::Image* imgend = nullptr;
+  platform::Image* Image2 = nullptr;      // hidden: a body segment's picture
+  platform::Image* Image1 = nullptr;      // hidden: the head's picture
+  std::array<platform::Shape*, 9> shp{};  // 1..8: the frame's rings, fading outward
+  platform::Shape* Shape1 = nullptr;      // the frame's inner band around the field
+  platform::Label* Label1 = nullptr;      // hidden template: the length, front print
+  platform::Label* Label2 = nullptr;      // hidden template: the length's raised copy
+  platform::Label* Label3 = nullptr;      // hidden template: the word "Délka:"
+  platform::Label* Label4 = nullptr;      // hidden template: the voltage
+  platform::Label* Label6 = nullptr;      // hidden template: the end heading
+  platform::Label* Label7 = nullptr;      // hidden template: the end summary
+  platform::Label* Label8 = nullptr;      // hidden template: "press Enter" at the end
+  platform::Image* imgend = nullptr;      // the end button: the field's red cross, no picture
 };
 
 }  // namespace game

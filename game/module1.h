@@ -12,6 +12,11 @@ inline constexpr int kSegmentEntries = 1000;  // entries 0..999; entry 0 is neve
 inline constexpr int kMaxSegments = kSegmentEntries - 1;
 inline constexpr int kZoneEntries = 101;  // entries 0..100
 
+// The turn a held key asks for (turnKey).
+inline constexpr std::int32_t kNoTurn = 0;
+inline constexpr std::int32_t kTurnCounterClockwise = 1;  // Left or Up
+inline constexpr std::int32_t kTurnClockwise = 2;         // Right or Down
+
 // Every number and entry starts at 0, both flags False and both settings empty; each game start
 // gives the scalars their starting values again, and nothing ever clears the four tables.
 struct Module1 {
@@ -23,7 +28,7 @@ struct Module1 {
   std::int32_t headSize = 0;
   double piValue = 0;
   std::int32_t turnStep = 0;
-  std::int32_t turnKey = 0;  // 0 none, 1 counter-clockwise, 2 clockwise
+  std::int32_t turnKey = 0;  // kNoTurn, kTurnCounterClockwise or kTurnClockwise
   bool firstStep = false;
   std::int32_t batteryX = 0, batteryY = 0;
   std::int32_t batterySize = 0;

@@ -14,12 +14,6 @@ namespace names = texts::settings;
 
 namespace {
 
-constexpr int kMainMenu = 1;
-constexpr int kPageShown = 2;
-constexpr int kPageNewGame = 1;
-constexpr int kPageSettings = 2;
-constexpr int kPageHelp = 3;
-
 constexpr platform::ColorRef kFrameColor = 7287592;  // dark blue, red 40 green 51 blue 111
 constexpr double kFrameOffset = 15;                  // one pixel outside the picture area
 
@@ -79,7 +73,7 @@ void MenuScreen::bindControls() {
 
 void MenuScreen::Form_Load() {
   state_.menuMode = kMainMenu;
-  state_.menuPage = 0;
+  state_.menuPage = kNoPage;
   m_.difficulty = names::kNormal;
   m_.soundMode = names::kBeeping;
   form_.WindowState = platform::kWindowMaximized;

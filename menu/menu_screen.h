@@ -63,16 +63,16 @@ class MenuScreen {
   platform::Form form_;
   MenuState state_;
 
-  // Controls of the loaded screen.
-  platform::PictureBox* Picture1 = nullptr;
-  platform::Shape* Shape1 = nullptr;
-  platform::Label* lblpopis = nullptr;
-  platform::Label* lblnadpis = nullptr;
-  platform::Image* imgOK = nullptr;
-  platform::Image* imgmap2 = nullptr;
-  platform::Image* imgmenu = nullptr;
-  std::array<platform::Image*, kEntries> img{};
-  std::array<platform::Image*, kEntries> imgmap{};
+  // Controls of the loaded screen, by their design names.
+  platform::PictureBox* Picture1 = nullptr;  // the picture area: title and entries; holds the keys
+  platform::Shape* Shape1 = nullptr;         // the frame one pixel outside the picture area
+  platform::Label* lblpopis = nullptr;       // a page's description; presses on it open prompts
+  platform::Label* lblnadpis = nullptr;      // a page's heading
+  platform::Image* imgOK = nullptr;          // the page's OK mark, highlighted
+  platform::Image* imgmap2 = nullptr;        // the OK mark's hot area (no picture)
+  platform::Image* imgmenu = nullptr;        // the page panel over the entries
+  std::array<platform::Image*, kEntries> img{};     // each entry's highlight picture
+  std::array<platform::Image*, kEntries> imgmap{};  // each entry's hot area (no picture)
 };
 
 }  // namespace menu

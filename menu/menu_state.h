@@ -5,10 +5,21 @@
 
 namespace menu {
 
+// What the menu shows (menuMode).
+inline constexpr std::int32_t kNotLoaded = 0;  // before the menu screen loads
+inline constexpr std::int32_t kMainMenu = 1;
+inline constexpr std::int32_t kPageShown = 2;
+
+// The page opened last (menuPage).
+inline constexpr std::int32_t kNoPage = 0;
+inline constexpr std::int32_t kPageNewGame = 1;
+inline constexpr std::int32_t kPageSettings = 2;
+inline constexpr std::int32_t kPageHelp = 3;
+
 // Lives as long as the menu screen, for the whole run; a game leaves it as it was.
 struct MenuState {
-  std::int32_t menuMode = 0;  // 1 main menu, 2 a page is shown; 0 before the menu loads
-  std::int32_t menuPage = 0;  // page opened last: 0 none yet, 1 new game, 2 settings, 3 help
+  std::int32_t menuMode = kNotLoaded;
+  std::int32_t menuPage = kNoPage;
 };
 
 }  // namespace menu

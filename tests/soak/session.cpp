@@ -31,7 +31,8 @@ int main() {
   platform::setDecimalSeparator(',');
   {
     soak::Program p(7);
-    expect(p.menu.state().menuMode == 1 && p.menu.form().visible(), "the menu shows first");
+    expect(p.menu.state().menuMode == menu::kMainMenu && p.menu.form().visible(),
+           "the menu shows first");
 
     // Hover and keys over the entries, then the new-game page and its OK.
     p.backend.mouseMove(soak::kAreaX + 600, soak::kAreaY + 220);
@@ -41,7 +42,7 @@ int main() {
     p.backend.mouseMove(5, 5);
     p.rt.pump();
     p.press(key::Enter);
-    expect(p.menu.state().menuPage == 1, "Enter opens the new-game page");
+    expect(p.menu.state().menuPage == menu::kPageNewGame, "Enter opens the new-game page");
     p.press(key::Enter);
     expect(p.playing(), "OK starts a game");
 
@@ -55,7 +56,7 @@ int main() {
     p.press(key::Down);
     p.press(key::Down);
     p.press(key::Enter);
-    expect(p.menu.state().menuPage == 2, "the settings page opens");
+    expect(p.menu.state().menuPage == menu::kPageSettings, "the settings page opens");
     p.backend.queueAnswer("4");
     p.backend.click(soak::kDescriptionX, soak::kDifficultyLineY);
     p.rt.pump();

@@ -215,8 +215,8 @@ class Soak {
 
   void menuInput(Program& p) {
     platform::HeadlessBackend& b = p.backend;
-    if (p.menu.state().menuMode == 2) {  // a page is shown
-      if (p.menu.state().menuPage == 2 && chance(0.3)) {
+    if (p.menu.state().menuMode == menu::kPageShown) {
+      if (p.menu.state().menuPage == menu::kPageSettings && chance(0.3)) {
         askSetting(p);
       } else if (chance(0.7)) {
         p.press(key::Enter);
