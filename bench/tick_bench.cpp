@@ -21,13 +21,14 @@
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"
 #include "screens/catalogue.h"
+#include "screens/designs.h"
 #include "screens/texts.h"
 
 namespace {
 
 // The field and the screen the game is laid out for, pixels.
-constexpr int kFieldW = 800;
-constexpr int kFieldH = 600;
+constexpr int kFieldW = static_cast<int>(screens::kAreaWidth / platform::kTwipsPerPixel);
+constexpr int kFieldH = static_cast<int>(screens::kAreaHeight / platform::kTwipsPerPixel);
 constexpr int kScreenW = 1024;
 constexpr int kScreenH = 768;
 

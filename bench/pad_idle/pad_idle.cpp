@@ -56,7 +56,9 @@ void unplug(SDL_Joystick* j) {
 }
 
 struct Program {
-  platform::SdlBackend backend{800, 600};
+  // Opened for the screens' picture area, as the program opens its window.
+  platform::SdlBackend backend{platform::twipsToPixels(screens::kAreaWidth),
+                               platform::twipsToPixels(screens::kAreaHeight)};
   platform::Runtime rt{backend, screens::promptLook()};
   game::Module1 m;
   game::GameScreen game{rt, m};

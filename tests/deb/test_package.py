@@ -13,14 +13,12 @@ import glob
 import gzip
 import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
 import unittest
 import xml.etree.ElementTree as ET
 
-from harness import ui
+from harness import process, ui
 from harness import xwindow as h
 
 DEB = None  # the package file, from the command line
@@ -44,18 +42,12 @@ def field(name):
     return run("dpkg-deb", "--field", DEB, name).stdout.strip()
 
 
-class PackageChecks(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.tree = tempfile.mkdtemp(prefix="voltaris-deb-")
-        run("dpkg-deb", "--extract", DEB, cls.tree)
+class PackageChecks(process.TreeTestCase):
+    tree_prefix = "voltaris-deb-"
 
     @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.tree, ignore_errors=True)
-
-    def path(self, relative):
-        return os.path.join(self.tree, relative)
+    def fill(cls, tree):
+        run("dpkg-deb", "--extract", DEB, tree)
 
     def test_lintian_finds_no_error_and_no_warning(self):
         out = run("lintian", "--fail-on", "none", DEB).stdout

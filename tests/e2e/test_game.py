@@ -7,20 +7,12 @@ import time
 
 from harness import ui
 from harness import xwindow as h
+from harness.ui import ATTEMPTS, LATE_TICKS, TURN_TICKS, TURNED_DEG
 
 # Ticks to watch when checking that the snake goes straight.
 STRAIGHT_TICKS = 3
 # Two moves count as the same heading within this many degrees (pixel rounding of 20-px steps).
 SAME_HEADING_DEG = 8
-# A turn is 30 degrees a tick.
-TURNED_DEG = 20
-# Moves a held arrow may take to show its turn: the press may land just after a tick, and a
-# look missed under load merges two moves into one.
-TURN_TICKS = 4
-# Ticks a first look at the game may come late by on a busy machine.
-LATE_TICKS = 4
-# A random zone may sit across the path a steering test needs; try a fresh game that often.
-ATTEMPTS = 3
 # Long enough for the X server's key repeat (660 ms before the first, then 25 a second) to send
 # a good many repeats after the press.
 HOLD_S = 1.5

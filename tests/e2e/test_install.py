@@ -4,10 +4,9 @@ import os
 import shlex
 import shutil
 import subprocess
-import tempfile
 import unittest
 
-from harness import ui
+from harness import process, ui
 from harness import xwindow as h
 
 BINARY = os.path.join("bin", "voltaris")
@@ -15,23 +14,17 @@ DESKTOP_ENTRY = os.path.join("share", "applications", "voltaris.desktop")
 ICON = os.path.join("share", "icons", "hicolor", "32x32", "apps", "voltaris.png")
 
 
-class InstallTest(unittest.TestCase):
+class InstallTest(process.TreeTestCase):
+    tree_prefix = "voltaris-install-"
+
     @classmethod
-    def setUpClass(cls):
+    def fill(cls, tree):
         build = os.environ.get("VOLTARIS_BUILD_DIR")
         if not build:
             raise unittest.SkipTest("VOLTARIS_BUILD_DIR does not name the build directory")
-        cls.prefix = tempfile.mkdtemp(prefix="voltaris-install-")
         cmake = os.environ.get("CMAKE_COMMAND", "cmake")
-        subprocess.run([cmake, "--install", build, "--prefix", cls.prefix], check=True,
+        subprocess.run([cmake, "--install", build, "--prefix", tree], check=True,
                        stdout=subprocess.DEVNULL)
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.prefix, ignore_errors=True)
-
-    def path(self, relative):
-        return os.path.join(self.prefix, relative)
 
     def desktop_entry(self):
         with open(self.path(DESKTOP_ENTRY), encoding="utf-8") as f:

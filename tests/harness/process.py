@@ -1,7 +1,11 @@
-# @file What every test program shares: started processes that die with it, and its main.
+# @file What every test program shares: started processes that die with it, a temporary tree
+# of files for a test class, and its main.
 import ctypes
+import os
+import shutil
 import signal
 import sys
+import tempfile
 import unittest
 
 # ctest's code for a skipped test (SKIP_RETURN_CODE in the CMakeLists.txt files).
@@ -15,6 +19,26 @@ def die_with_parent():
     the child too, so no X server, game, wine or browser is left behind."""
     libc = ctypes.CDLL(None, use_errno=True)
     libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+class TreeTestCase(unittest.TestCase):
+    """A test class that looks at one tree of files, made once in a temporary folder by
+    fill(tree) (an install, an unpacked package) and removed after the class's last test."""
+
+    tree_prefix = "voltaris-tree-"
+
+    @classmethod
+    def fill(cls, tree):
+        raise NotImplementedError
+
+    @classmethod
+    def setUpClass(cls):
+        cls.tree = tempfile.mkdtemp(prefix=cls.tree_prefix)
+        cls.addClassCleanup(shutil.rmtree, cls.tree, ignore_errors=True)
+        cls.fill(cls.tree)
+
+    def path(self, relative):
+        return os.path.join(self.tree, relative)
 
 
 def _raise_on_signal(signum, frame):

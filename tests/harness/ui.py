@@ -189,6 +189,15 @@ HEAD_START = (333, 333)  # top-left of the head in the first frame, heading righ
 HEAD_HALF = 20           # from the head's corner to the middle of its 41 pixels
 SEGMENT_TOP = 344        # the body's row, centred on the head's
 STEP = 20
+# A turn is 30 degrees a tick: a move counts as turned from 20 degrees on.
+TURNED_DEG = 20
+# Moves a held arrow may take to show its turn: the press may land just after a tick, and a
+# look missed under load merges two moves into one.
+TURN_TICKS = 4
+# Ticks a first look at the game may come late by on a busy machine.
+LATE_TICKS = 4
+# A random zone may sit across the path a steering test needs; try a fresh game that often.
+ATTEMPTS = 3
 SUMMARY_BOX_COLOUR = (34, 46, 130)
 # Where EndGame prints on its dark-blue boxes: heading, summary and the Enter prompt.
 SUMMARY_LINES = ((328, 232), (168, 259), (280, 278))

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/program_name.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/tone.h"
 #include "sdl/support.h"
@@ -53,7 +54,8 @@ class SdlWindowTest : public ::testing::Test {
   ScopedEnv audio_{"SDL_AUDIODRIVER", "dummy"};
 };
 
-TEST(SdlBackendStart, WithoutADisplayThrowsAMessageForPeople) {
+TEST(SdlBackendStart, WithoutADisplayThrowsAMessageForPeopleNamingTheProgram) {
+  setProgramName({.title = "Snake", .command = "snake"});
   ScopedEnv noX11("DISPLAY", nullptr);
   ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
   ScopedEnv noSound("SDL_AUDIODRIVER", "dummy");
@@ -66,7 +68,7 @@ TEST(SdlBackendStart, WithoutADisplayThrowsAMessageForPeople) {
       GameWindow b;
       FAIL() << "opened a window without a display, on " << SDL_GetCurrentVideoDriver();
     } catch (const std::runtime_error& e) {
-      EXPECT_NE(std::string(e.what()).find("needs a graphical display"), std::string::npos)
+      EXPECT_NE(std::string(e.what()).find("Snake needs a graphical display"), std::string::npos)
           << e.what();
     }
   }
@@ -76,6 +78,10 @@ TEST(SdlBackendStart, WithoutADisplayThrowsAMessageForPeople) {
     ScopedEnv video("SDL_VIDEODRIVER", driver);
     EXPECT_NO_THROW(GameWindow b);
   }
+  // Until a form gives it a caption, the window bears the program's name.
+  ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+  GameWindow b;
+  EXPECT_STREQ(SDL_GetWindowTitle(theWindow()), "Snake");
 }
 
 TEST_F(SdlWindowTest, WaitSkipsEventsOfNoUseAndKeepsItsTimeout) {
@@ -103,12 +109,7 @@ TEST_F(SdlWindowTest, PresentsTheDirtyPartAndRepaintsAfterAResize) {
   ASSERT_EQ(b.scale(), 1);  // the dummy display is an ordinary 1024 × 768
   SDL_Window* window = theWindow();
   ASSERT_NE(window, nullptr);
-  const auto shown = [&](int x, int y) {
-    SDL_Surface* s = SDL_GetWindowSurface(window);
-    Uint8 r, g, bl;
-    SDL_GetRGB(static_cast<const Uint32*>(s->pixels)[y * s->pitch / 4 + x], s->format, &r, &g, &bl);
-    return makePixel(r, g, bl);
-  };
+  const auto shown = [&](int x, int y) { return sdl::shownPixel(window, x, y); };
 
   Canvas frame(b.screenWidth(), b.screenHeight(), 0x102030);
   b.present(frame, frame.bounds());

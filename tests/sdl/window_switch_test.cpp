@@ -120,12 +120,7 @@ TEST_F(WindowSwitchTest, TheWindowShowsThePictureAreaAndFullScreenComesBack) {
   SdlBackend backend(sdl::kPictureWidth, sdl::kPictureHeight);
   SDL_Window* window = theWindow();
   ASSERT_NE(window, nullptr);
-  const auto shown = [&](int x, int y) {
-    SDL_Surface* s = SDL_GetWindowSurface(window);
-    Uint8 r, g, b;
-    SDL_GetRGB(static_cast<const Uint32*>(s->pixels)[y * s->pitch / 4 + x], s->format, &r, &g, &b);
-    return makePixel(r, g, b);
-  };
+  const auto shown = [&](int x, int y) { return sdl::shownPixel(window, x, y); };
   const auto size = [&] {
     int w, h;
     SDL_GetWindowSize(window, &w, &h);

@@ -8,6 +8,7 @@ import time
 from harness import browser as b
 from harness import ui
 from harness import xwindow as h
+from harness.ui import TURN_TICKS, TURNED_DEG
 
 TITLE = "VOLTARIS ...nabitá hra"
 ICON = os.path.join(ui.PICTURES, "picAppIcon.png")
@@ -28,8 +29,6 @@ SLACK_STEPS = 2
 FRAME_TIMES = ("window.frameTimes = []; var put = CanvasRenderingContext2D.prototype.putImageData;"
                "CanvasRenderingContext2D.prototype.putImageData = function () {"
                "  frameTimes.push(performance.now()); return put.apply(this, arguments); };")
-TURNED_DEG = 20
-TURN_TICKS = 4
 NORMAL_TICK_MS = 100
 # Long enough that catching up on the missed ticks would run the snake into the right wall.
 FREEZE_S = 3.0

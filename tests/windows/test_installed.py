@@ -15,11 +15,11 @@ import glob
 import os
 import re
 import shutil
-import tempfile
 import unittest
 
 from harness import ui, wine
 from harness import xwindow as h
+from harness.ui import ATTEMPTS, LATE_TICKS, TURN_TICKS, TURNED_DEG
 
 UNINSTALL_KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\Voltaris"
 # For all users: Program Files, the all-users Start menu, the machine's registry.
@@ -37,12 +37,6 @@ VERSION = os.environ.get("VOLTARIS_VERSION", "")
 WINE_SETUP_S = 240
 # Wine starts a program more slowly than Linux does.
 START_S = 60
-# As in tests/e2e/test_game.py: a held arrow shows its turn within this many moves of 20 degrees
-# or more; a first look may come a few ticks late; a random zone may be in the way.
-TURN_TICKS = 4
-TURNED_DEG = 20
-LATE_TICKS = 4
-ATTEMPTS = 3
 
 
 class WineInstallTest(unittest.TestCase):
@@ -51,17 +45,7 @@ class WineInstallTest(unittest.TestCase):
     def setUp(self):
         self.installer = self.built("VOLTARIS_INSTALLER", "windows-installer")
         self.shots = os.environ.get("VOLTARIS_WINE_SHOTS")  # where to keep README screenshots
-        self.home = tempfile.mkdtemp(prefix="voltaris-wine-")
-        self.addCleanup(shutil.rmtree, self.home, ignore_errors=True)
-        self.prefix = os.path.join(self.home, "prefix")
-        self.display = h.Display(1024, 768).__enter__()
-        self.addCleanup(self.display.close)
-        # A prefix of our own and a home of our own: no menu entries or files land in the real
-        # home (winemenubuilder off); no Mono or Gecko prompts (mscoree, mshtml off).
-        self.wine_env = wine.environment(self.prefix, HOME=self.home)
-        self.addCleanup(self.wine, "wineserver", "-k", check=False)
-        self.wine("wineboot", "-i")
-        self.wine("wineserver", "-w")
+        wine.fresh_prefix(self, WINE_SETUP_S)
 
     def built(self, variable, target):
         path = os.environ.get(variable, "")

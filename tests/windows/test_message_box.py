@@ -10,8 +10,6 @@ Needs VOLTARIS_FONT_MISSING and VOLTARIS_PROBE (built with the Windows tests).
 """
 
 import os
-import shutil
-import tempfile
 import unittest
 
 from harness import ui, wine
@@ -33,14 +31,7 @@ class MessageBoxTest(unittest.TestCase):
         self.probe = os.environ.get("VOLTARIS_PROBE", "")
         if not (os.path.isfile(self.exe) and os.path.isfile(self.probe)):
             self.fail("VOLTARIS_FONT_MISSING and VOLTARIS_PROBE must name the built test programs")
-        self.home = tempfile.mkdtemp(prefix="voltaris-wine-")
-        self.addCleanup(shutil.rmtree, self.home, ignore_errors=True)
-        self.display = h.Display(1024, 768).__enter__()
-        self.addCleanup(self.display.close)
-        self.wine_env = wine.environment(os.path.join(self.home, "prefix"), HOME=self.home)
-        self.addCleanup(self.wine, "wineserver", "-k")
-        self.wine("wineboot", "-i")
-        self.wine("wineserver", "-w")
+        wine.fresh_prefix(self, WINE_SETUP_S)
 
     def wine(self, *argv):
         return wine.run(dict(self.display.env, **self.wine_env), *argv, cwd=self.home,
