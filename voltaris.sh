@@ -28,7 +28,7 @@ windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev
 # The browser build: Emscripten, and dpkg-dev to unpack the libraries' Debian sources
 # (scripts/deps); its tests drive Debian's chromium.
 web_packages=(emscripten dpkg-dev zlib1g-dev libfreetype-dev python3)
-web_test_packages=(chromium chromium-driver python3-selenium)
+web_test_packages=(chromium chromium-driver python3-selenium firefox-esr python3-websocket)
 # The Debian package: CPack's shlibdeps needs dpkg-dev and file; its checks and the played game.
 deb_packages=(python3 dpkg-dev file lintian appstream desktop-file-utils xvfb xdotool openbox
               x11-apps)
