@@ -164,6 +164,13 @@ TEST_F(TouchOnAListeningBox, AFingerIsTheMouseFollowedUntilItLifts) {
   EXPECT_EQ(drain(), Log{});
 }
 
+TEST_F(TouchOnAListeningBox, AFingerBesideASmallTargetTakesItThoughTheBoxFollowsThePointer) {
+  // The menu's page panel follows the pointer only: beside the OK mark a finger takes the mark.
+  env.backend.fingerDown(1, 455, 125);
+  env.backend.fingerUp(1, 455, 125);
+  EXPECT_EQ(drain(), (Log{"image move 0", "image press 1", "image release 1", "image click"}));
+}
+
 TEST_F(TouchTest, EachFingerIsTrackedOnItsOwn) {
   // Two fingers on one half hold one key until both have lifted; the other half's key goes
   // down beside it.
