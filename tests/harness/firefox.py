@@ -1,4 +1,4 @@
-# @file Runs the browser build in headless Firefox, driven over WebDriver BiDi, and works its canvas.
+# @file The browser build in headless Firefox, driven over WebDriver BiDi, its canvas worked.
 """The second browser engine of the browser tests: Debian's firefox-esr, headless, on a profile
 of its own, driven over WebDriver BiDi on its remote-debugging port by the small client below
 (Debian's python3-websocket; no driver program). The folder is served as for chromium

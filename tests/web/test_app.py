@@ -125,6 +125,22 @@ class AppTest(unittest.TestCase):
         manifest = self.browser.cdp("Page.getAppManifest")
         self.assertEqual(manifest["errors"], [])
 
+    def test_the_policy_refuses_eval_and_scripts_not_pinned(self):
+        # The tests see no breach only because nothing breaches: a policy the browser ignored
+        # would refuse nothing here.
+        ui.wait_menu(self.page, "the menu is drawn")
+        evaluated = self.js("try { return eval('1 + 1'); } catch (e) { return e.name; }")
+        self.assertEqual(evaluated, "EvalError")
+        ran = self.js("window.ran = false; var s = document.createElement('script');"
+                      "s.textContent = 'window.ran = true;'; document.body.appendChild(s);"
+                      "return window.ran;")
+        self.assertFalse(ran)
+        breaches = h.wait_until(lambda: [e for e in self.page.errors() if "policy" in e],
+                                "the breaches are reported")
+        self.assertTrue(any("script-src" in e for e in breaches), breaches)
+        self.js("policyViolations.length = 0;")
+        self.page.errors()  # what chromium logged of them is read, and so gone
+
     def test_after_a_first_visit_a_game_plays_with_the_server_stopped(self):
         ui.wait_menu(self.page, "the menu is drawn")
         self.wait_offline_ready(version(self.folder))

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 # @file The browser build in the second engine, headless Firefox: the menu by keys, a game to its
 # end and back, a prompt answered, and nothing logged as an error or refused by the page's policy.
-#   PYTHONPATH=tests /usr/bin/python3 tests/web/test_firefox.py build-web/web   (or scripts/web test)
+#   PYTHONPATH=tests /usr/bin/python3 tests/web/test_firefox.py build-web/web  (scripts/web test)
 import os
 import sys
 
