@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <limits>
 #include <utility>
 
 #include "platform/fatal_error.h"
@@ -19,6 +20,13 @@ namespace {
 constexpr int kRndBits = 24;
 constexpr float kRndScale = 1.0f / static_cast<float>(1u << kRndBits);
 constexpr Pixel kNoForm = 0;  // the screen where no form is shown
+// A fingertip covers about 9 mm: touch guidance asks for targets of 44 CSS pixels or more.
+constexpr double kFingerTargetCss = 44;
+
+// Whether the control hears a press: a click, or a button going down or up.
+bool takesPresses(const Control& c) {
+  return c.onClick || c.onMouseDown || c.onMouseUp;
+}
 
 // Whether a finger down holds key (0: is the mouse).
 bool anyFingerHolds(const std::map<std::int64_t, int>& fingers, int key) {
@@ -220,7 +228,9 @@ void Runtime::dispatch(const Event& e) {
       fingerUp(e);
       break;
     case Event::Type::FocusLost:
-      lostFocus();
+      fingers_.clear();  // their keys are released with the keyboard's below
+      releaseHeldKeys();
+      heldButtons_ = 0;
       break;
     case Event::Type::MouseMove:
     case Event::Type::MouseDown:
@@ -247,10 +257,8 @@ void Runtime::keyDown(const Event& e) {
   const std::uint64_t front = frontChanges_;
   if (dialog_) {
     toDialog(e);
-  } else if (PictureBox* box = focusedBox()) {
-    // A pad's Start is Enter, except where the screen takes it for a use of its own.
-    const bool taken = e.padStart && box->onPadStart && box->onPadStart();
-    if (!taken && box->onKeyDown) box->onKeyDown(e.key, e.shift);
+  } else if (PictureBox* box = focusedBox(); box && box->onKeyDown) {
+    box->onKeyDown(e.key, e.shift);
   }
   if (frontChanges_ == front) return;
   // Still held unless the handler's prompt lost the keyboard meanwhile.
@@ -271,16 +279,6 @@ void Runtime::releaseHeldKeys() {
   for (const auto& entry : held) keyUp(entry.first, 0);
 }
 
-// The window lost the keyboard (another window, a hidden page): what was held is let go, and the
-// focused picture box hears of it, as the design's run time raises LostFocus.
-void Runtime::lostFocus() {
-  fingers_.clear();  // their keys are released with the keyboard's below
-  releaseHeldKeys();
-  heldButtons_ = 0;
-  if (dialog_) return;
-  if (PictureBox* box = focusedBox(); box && box->onLostFocus) box->onLostFocus();
-}
-
 // The prompt takes all input while it is up; an answer closes it (InputBox returns).
 void Runtime::toDialog(const Event& e) {
   if (dialog_->handle(e)) invalidate(dialog_->bounds());
@@ -290,13 +288,6 @@ void Runtime::toDialog(const Event& e) {
 void Runtime::dispatchMouse(const Event& e) {
   if (e.type == Event::Type::MouseDown) heldButtons_ |= e.button;
   if (e.type == Event::Type::MouseUp) heldButtons_ &= ~e.button;
-  if (e.type == Event::Type::MouseDown && e.clicks % 2 == 0) {
-    // The second press of a double-click: the design's run time raises DblClick for it, which
-    // no screen listens for, so it presses nothing, even where the first click opened a page
-    // or a prompt, and its release clicks nothing.
-    pressed_ = nullptr;
-    return;
-  }
   if (dialog_) {
     toDialog(e);
     return;
@@ -321,9 +312,7 @@ void Runtime::dispatchMouse(const Event& e) {
       break;
     case Event::Type::MouseDown:
       pressed_ = c;
-      // Called through a copy: a handler may take itself off its control (a pause that a tap on
-      // the field ends gives the field back to the fingers' keys).
-      if (c && c->onMouseDown) MouseHandler(c->onMouseDown)(args);
+      if (c && c->onMouseDown) c->onMouseDown(args);
       break;
     case Event::Type::MouseUp:
       if (c && c->onMouseUp) c->onMouseUp(args);
@@ -345,12 +334,14 @@ void Runtime::dispatchMouse(const Event& e) {
 // key of that half, as a player at the keyboard would.
 void Runtime::fingerDown(const Event& e) {
   if (fingers_.contains(e.finger)) return;
-  if (dialog_ || listensForMouse(e.x, e.y)) {
+  const Event at = dialog_ ? e : withinReach(e);
+  if (dialog_ || listensForMouse(at.x, at.y)) {
     if (anyFingerHolds(fingers_, 0)) return;
     fingers_[e.finger] = 0;
+    fingerShift_ = {at.x - e.x, at.y - e.y};
     // Moved there first, as a mouse would be, so hot areas light up before the press.
     mouseFromFinger(Event::Type::MouseMove, e);
-    mouseFromFinger(Event::Type::MouseDown, e, tapClicks(e));
+    mouseFromFinger(Event::Type::MouseDown, e);
     return;
   }
   const int key = arrowUnder(e.x, e.y);
@@ -395,6 +386,40 @@ bool Runtime::listensForMouse(int x, int y) const {
   return false;
 }
 
+// A finger that lands where nothing takes a press (a panel that only follows the pointer counts as
+// nothing), but within reach of a small control that does (a square of kFingerTargetCss around
+// its centre), lands on that control's centre: the nearest such control if several. What is drawn
+// stays as it is; anywhere else the finger stays where it is.
+Event Runtime::withinReach(const Event& e) const {
+  const Form* f = frontForm();
+  if (!f) return e;
+  for (const Control* c = f->hitTest(e.x, e.y); c; c = c->container()) {
+    if (takesPresses(*c)) return e;
+  }
+  const double reach = kFingerTargetCss / 2 / std::max(backend_.cssPixelsPerPixel(), 0.01);
+  Event best = e;
+  long long nearest = std::numeric_limits<long long>::max();
+  auto consider = [&](const Control& c) {
+    if (!takesPresses(c)) return;
+    const Rect r = c.formPixelRect();
+    const int cx = r.x + r.w / 2, cy = r.y + r.h / 2;
+    const int dx = std::abs(e.x - cx), dy = std::abs(e.y - cy);
+    if (dx > std::max(r.w / 2.0, reach) || dy > std::max(r.h / 2.0, reach)) return;
+    if (f->hitTest(cx, cy) != &c) return;  // hidden, or covered by another control
+    const long long distance = 1LL * dx * dx + 1LL * dy * dy;
+    if (distance >= nearest) return;
+    nearest = distance;
+    best.x = cx;
+    best.y = cy;
+  };
+  for (const auto& c : f->controls()) {
+    consider(*c);
+    if (c->kind() != ControlKind::PictureBox) continue;
+    for (const auto& child : static_cast<const PictureBox&>(*c).children()) consider(*child);
+  }
+  return best;
+}
+
 int Runtime::arrowUnder(int x, int y) const {
   const PictureBox* box = focusedBox();
   if (!box) return 0;
@@ -403,22 +428,12 @@ int Runtime::arrowUnder(int x, int y) const {
   return x < r.x + r.w / 2 ? key::Left : key::Right;
 }
 
-int Runtime::tapClicks(const Event& finger) {
-  const std::int64_t now = backend_.nowMs();
-  const bool again = lastTap_.clicks > 0 && now - lastTap_.at <= kDoubleTapMs &&
-                     std::abs(finger.x - lastTap_.x) <= kDoubleTapDistance &&
-                     std::abs(finger.y - lastTap_.y) <= kDoubleTapDistance;
-  lastTap_ = {now, finger.x, finger.y, again ? lastTap_.clicks + 1 : 1};
-  return lastTap_.clicks;
-}
-
-void Runtime::mouseFromFinger(Event::Type type, const Event& finger, int clicks) {
+void Runtime::mouseFromFinger(Event::Type type, const Event& finger) {
   Event m;
   m.type = type;
-  m.clicks = clicks;
   m.button = type == Event::Type::MouseMove ? 0 : button::Left;
-  m.x = finger.x;
-  m.y = finger.y;
+  m.x = finger.x + fingerShift_.x;
+  m.y = finger.y + fingerShift_.y;
   dispatchMouse(m);
 }
 

@@ -6,6 +6,7 @@ function(voltaris_web_page target)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)  # Emscripten's compiler needs it anyway
   set(here ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
   set(dir ${CMAKE_BINARY_DIR}/web)
+  file(MAKE_DIRECTORY ${dir})
   set(icon ${PROJECT_SOURCE_DIR}/screens/pictures/picAppIcon.png)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${icon} ${here}/make_icons.py
     ${PROJECT_SOURCE_DIR}/app/icon_picture.py ${here}/pin_inline.py)

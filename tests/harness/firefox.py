@@ -46,6 +46,8 @@ PREFS = {
 }
 LISTENING = re.compile(rb"WebDriver BiDi listening on (ws://\S+)")
 COMMAND_TIMEOUT_S = 30
+# A fresh profile takes Firefox some 15 s to set up on a busy machine.
+START_TIMEOUT_S = 60
 
 # WebDriver's codes for the keys the tests press.
 KEYS = {"Return": "\ue006", "Escape": "\ue00c", "BackSpace": "\ue003",
@@ -158,7 +160,7 @@ class Firefox:
              "--remote-debugging-port", "0", "about:blank"],
             stdout=self._log, stderr=subprocess.STDOUT, start_new_session=True,
             preexec_fn=process.die_with_parent)
-        url = h.wait_until(self._listening, "Firefox listens for WebDriver BiDi", b.START_TIMEOUT_S)
+        url = h.wait_until(self._listening, "Firefox listens for WebDriver BiDi", START_TIMEOUT_S)
         self.bidi = Bidi(url)
         tree = self.bidi.command("browsingContext.getTree", {"maxDepth": 0})
         self.context = tree["contexts"][0]["context"]
