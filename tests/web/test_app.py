@@ -125,16 +125,17 @@ class AppTest(unittest.TestCase):
         manifest = self.browser.cdp("Page.getAppManifest")
         self.assertEqual(manifest["errors"], [])
 
-    def test_the_policy_refuses_eval_and_scripts_not_pinned(self):
+    def test_the_policy_refuses_scripts_not_pinned(self):
         # The tests see no breach only because nothing breaches: a policy the browser ignored
-        # would refuse nothing here.
+        # would refuse nothing here. (The test's own scripts run as the browser's tools, which
+        # no policy binds: what they add to the page is bound.)
         ui.wait_menu(self.page, "the menu is drawn")
-        evaluated = self.js("try { return eval('1 + 1'); } catch (e) { return e.name; }")
-        self.assertEqual(evaluated, "EvalError")
-        ran = self.js("window.ran = false; var s = document.createElement('script');"
-                      "s.textContent = 'window.ran = true;'; document.body.appendChild(s);"
-                      "return window.ran;")
-        self.assertFalse(ran)
+        ran = self.js("window.ran = []; var s = document.createElement('script');"
+                      "s.textContent = 'ran.push(\"element\");'; document.body.appendChild(s);"
+                      "var b = document.createElement('button');"
+                      "b.setAttribute('onclick', 'ran.push(\"attribute\")'); b.click();"
+                      "return ran;")
+        self.assertEqual(ran, [])
         breaches = h.wait_until(lambda: [e for e in self.page.errors() if "policy" in e],
                                 "the breaches are reported")
         self.assertTrue(any("script-src" in e for e in breaches), breaches)
@@ -166,7 +167,7 @@ class AppTest(unittest.TestCase):
                          "  return e.name.split('/').pop(); });")
         self.assertIn(f"voltaris.js?v={new}", loaded)
         self.assertIn(f"voltaris.wasm?v={new}", loaded)
-        self.assertFalse([name for name in loaded if f"?v={old}" in name], loaded)
+        self.assertFalse([name for name in loaded if name.endswith(f"?v={old}")], loaded)
         self.wait_offline_ready(new)
         # And the new version is what plays without the server.
         self.browser.stop_serving()
