@@ -387,9 +387,10 @@ bool Runtime::listensForMouse(int x, int y) const {
 }
 
 // A finger that lands where nothing takes a press (a panel that only follows the pointer counts as
-// nothing), but within reach of a small control that does (a square of kFingerTargetCss around
-// its centre), lands on that control's centre: the nearest such control if several. What is drawn
-// stays as it is; anywhere else the finger stays where it is.
+// nothing), but beside a small control that listens for the mouse (a hot area that shows its
+// button when the pointer comes, too) and within a square of kFingerTargetCss around its centre,
+// lands on that control's centre: the nearest such control if several. What is drawn stays as it
+// is; anywhere else the finger stays where it is.
 Event Runtime::withinReach(const Event& e) const {
   const Form* f = frontForm();
   if (!f) return e;
@@ -400,8 +401,9 @@ Event Runtime::withinReach(const Event& e) const {
   Event best = e;
   long long nearest = std::numeric_limits<long long>::max();
   auto consider = [&](const Control& c) {
-    if (!takesPresses(c)) return;
+    if (!takesPresses(c) && !c.onMouseMove) return;
     const Rect r = c.formPixelRect();
+    if (r.contains(e.x, e.y)) return;  // on it already
     const int cx = r.x + r.w / 2, cy = r.y + r.h / 2;
     const int dx = std::abs(e.x - cx), dy = std::abs(e.y - cy);
     if (dx > std::max(r.w / 2.0, reach) || dy > std::max(r.h / 2.0, reach)) return;

@@ -135,6 +135,16 @@ INSTANTIATE_TEST_SUITE_P(
                       // Shown twice as large the image alone is big enough: only it takes a finger.
                       ReachCase{"a pixel shows at two CSS pixels", 2, 455, 125, false}));
 
+TEST_F(TouchTest, AHotAreaThatOnlyFollowsThePointerIsWithinReachToo) {
+  // As the menu's OK area: the pointer over it shows the button that then takes the click.
+  Image& area = form.image("imgend");
+  area.onClick = nullptr;
+  area.onMouseDown = area.onMouseUp = nullptr;
+  env.backend.fingerDown(1, 455, 125);
+  env.backend.fingerUp(1, 455, 125);
+  EXPECT_EQ(drain(), Log{"image move 0"});
+}
+
 TEST_F(TouchTest, AHiddenTargetTakesNoFingerAndAMouseHasNoReach) {
   form.image("imgend").setVisible(false);
   env.backend.fingerDown(1, 455, 125);

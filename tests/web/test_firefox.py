@@ -15,7 +15,7 @@ EASIEST_FIXTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixt
 
 
 class FirefoxTest(f.FirefoxTestCase):
-    def test_arrow_keys_move_the_highlight_and_escape_ends_the_program(self):
+    def test_arrow_keys_move_the_highlight_and_the_end_entry_ends_the_program(self):
         p = self.page
         self.assertEqual(self.firefox.evaluate("document.title"), "VOLTARIS ...nabitá hra")
         ui.wait_menu(p, "the menu is drawn")
