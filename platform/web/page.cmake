@@ -29,8 +29,10 @@ function(voltaris_web_page target)
                   COMMAND_ERROR_IS_FATAL ANY)
   set(files index.html voltaris.js voltaris.wasm manifest.webmanifest service-worker.js
             icon-192.png icon-512.png icon-maskable-512.png)
-  if(EXISTS ${PROJECT_SOURCE_DIR}/LICENSE)
-    configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${dir}/LICENSE COPYONLY)
+  # The licence, once the repository has one (the build looks again for it each time).
+  file(GLOB licence CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+  if(licence)
+    configure_file(${licence} ${dir}/LICENSE COPYONLY)
     list(APPEND files LICENSE)
   endif()
 
