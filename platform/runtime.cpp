@@ -24,9 +24,7 @@ constexpr Pixel kNoForm = 0;  // the screen where no form is shown
 constexpr double kFingerTargetCss = 44;
 
 // Whether the control hears a press: a click, or a button going down or up.
-bool takesPresses(const Control& c) {
-  return c.onClick || c.onMouseDown || c.onMouseUp;
-}
+bool takesPresses(const Control& c) { return c.onClick || c.onMouseDown || c.onMouseUp; }
 
 // Whether a finger down holds key (0: is the mouse).
 bool anyFingerHolds(const std::map<std::int64_t, int>& fingers, int key) {

@@ -84,7 +84,8 @@ class Runtime {
   void fingerMove(const Event& e);
   void fingerUp(const Event& e);
   bool listensForMouse(int x, int y) const;
-  Event withinReach(const Event& finger) const;  // moved onto a small target it just misses
+  // The finger, moved onto a small target it just misses.
+  Event withinReach(const Event& finger) const;
   int arrowUnder(int x, int y) const;  // 0 outside the focused picture box
   void mouseFromFinger(Event::Type type, const Event& finger);
   void toDialog(const Event& e);
