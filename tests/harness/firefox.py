@@ -175,6 +175,12 @@ class Firefox:
         found = LISTENING.search(self._log.read())
         return found and found.group(1).decode()
 
+    def stop_serving(self):
+        """Stops the server, as a network gone would."""
+        self.server.shutdown()
+        self.server.server_close()
+        self.server = None
+
     def set_viewport(self, width, height):
         self.bidi.command("browsingContext.setViewport", {
             "context": self.context, "viewport": {"width": width, "height": height}})
@@ -236,9 +242,7 @@ class Firefox:
             self.proc = None
             self._log.close()
         if self.server is not None:
-            self.server.shutdown()
-            self.server.server_close()
-            self.server = None
+            self.stop_serving()
         deadline = time.monotonic() + 5
         while self.leftovers() and time.monotonic() < deadline:
             for pid in self.leftovers():

@@ -53,6 +53,23 @@ class FirefoxTest(f.FirefoxTestCase):
         ui.wait_menu(p, "OK closes the settings page")
 
 
+class OfflineTest(f.FirefoxTestCase):
+    """The service worker in the second engine: after a first visit the page plays without
+    the server (a class of its own: the server stays stopped)."""
+
+    def test_after_a_first_visit_the_menu_works_with_the_server_stopped(self):
+        p, firefox = self.page, self.firefox
+        ui.wait_menu(p, "the menu is drawn")
+        b.h.wait_until(lambda: firefox.evaluate(
+            "(async () => !!navigator.serviceWorker.controller &&"
+            " (await caches.keys()).length === 1)()"), "the page is kept for offline play", 30)
+        firefox.stop_serving()
+        firefox.reload()
+        ui.wait_menu(p, "the menu is drawn without the server")
+        p.key("Down")
+        ui.wait_highlight(p, {ui.NEW_GAME}, "the keys reach the game")
+
+
 def main():
     if len(sys.argv) < 2 or not os.path.isfile(os.path.join(sys.argv[1], "index.html")):
         print("usage: test_firefox.py <folder with the browser build>", file=sys.stderr)
