@@ -6,7 +6,7 @@
 #   ./voltaris.sh windows  build for Windows (out/windows/: a portable zip and an installer) and
 #                          run the Windows tests under wine (scripts/windows)
 #   ./voltaris.sh web      build the browser version and serve it on http://localhost:8000
-#   ./voltaris.sh web test build the browser version and run its tests in headless chromium and Firefox
+#   ./voltaris.sh web test build the browser version and test it in headless chromium and Firefox
 #   ./voltaris.sh deb      build the Debian package (out/deb/) and test it: lintian, AppStream,
 #                          and as root installed, played and purged (scripts/deb)
 # The steps themselves are scripts/ (see scripts/README.md) and CMakePresets.json.
