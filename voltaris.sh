@@ -6,7 +6,7 @@
 #   ./voltaris.sh windows  build for Windows (out/windows/: a portable zip and an installer) and
 #                          run the Windows tests under wine (scripts/windows)
 #   ./voltaris.sh web      build the browser version and serve it on http://localhost:8000
-#   ./voltaris.sh web test build the browser version and run its tests in headless chromium
+#   ./voltaris.sh web test build the browser version and test it in headless chromium and Firefox
 #   ./voltaris.sh deb      build the Debian package (out/deb/) and test it: lintian, AppStream,
 #                          and as root installed, played and purged (scripts/deb)
 # The steps themselves are scripts/ (see scripts/README.md) and CMakePresets.json.
@@ -28,7 +28,7 @@ windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev
 # The browser build: Emscripten, and dpkg-dev to unpack the libraries' Debian sources
 # (scripts/deps); its tests drive Debian's chromium.
 web_packages=(emscripten dpkg-dev zlib1g-dev libfreetype-dev python3)
-web_test_packages=(chromium chromium-driver python3-selenium)
+web_test_packages=(chromium chromium-driver python3-selenium firefox-esr python3-websocket)
 # The Debian package: CPack's shlibdeps needs dpkg-dev and file; its checks and the played game.
 deb_packages=(python3 dpkg-dev file lintian appstream desktop-file-utils xvfb xdotool openbox
               x11-apps)

@@ -40,6 +40,9 @@ class Backend {
   virtual void beep() = 0;
   // Seed for Randomize.
   virtual std::uint64_t randomSeed() = 0;
+  // How wide one screen pixel shows, in CSS pixels (a browser's 1/96 inch at arm's length):
+  // what a finger can hit is judged in them. A desktop pixel counts as one.
+  virtual double cssPixelsPerPixel() const { return 1.0; }
   // A scripted answer to an input box, if the backend has one (tests); otherwise the run time
   // shows its own dialog.
   virtual std::optional<std::string> scriptedAnswer(const std::string& prompt,

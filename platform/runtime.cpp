@@ -3,7 +3,9 @@
 #include "platform/runtime.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
+#include <limits>
 #include <utility>
 
 #include "platform/fatal_error.h"
@@ -18,6 +20,11 @@ namespace {
 constexpr int kRndBits = 24;
 constexpr float kRndScale = 1.0f / static_cast<float>(1u << kRndBits);
 constexpr Pixel kNoForm = 0;  // the screen where no form is shown
+// A fingertip covers about 9 mm: touch guidance asks for targets of 44 CSS pixels or more.
+constexpr double kFingerTargetCss = 44;
+
+// Whether the control hears a press: a click, or a button going down or up.
+bool takesPresses(const Control& c) { return c.onClick || c.onMouseDown || c.onMouseUp; }
 
 // Whether a finger down holds key (0: is the mouse).
 bool anyFingerHolds(const std::map<std::int64_t, int>& fingers, int key) {
@@ -315,9 +322,11 @@ void Runtime::dispatchMouse(const Event& e) {
 // key of that half, as a player at the keyboard would.
 void Runtime::fingerDown(const Event& e) {
   if (fingers_.contains(e.finger)) return;
-  if (dialog_ || listensForMouse(e.x, e.y)) {
+  const Event at = dialog_ ? e : withinReach(e);
+  if (dialog_ || listensForMouse(at.x, at.y)) {
     if (anyFingerHolds(fingers_, 0)) return;
     fingers_[e.finger] = 0;
+    fingerShift_ = {at.x - e.x, at.y - e.y};
     // Moved there first, as a mouse would be, so hot areas light up before the press.
     mouseFromFinger(Event::Type::MouseMove, e);
     mouseFromFinger(Event::Type::MouseDown, e);
@@ -365,6 +374,42 @@ bool Runtime::listensForMouse(int x, int y) const {
   return false;
 }
 
+// A finger that lands where nothing takes a press (a panel that only follows the pointer counts as
+// nothing), but beside a small control that listens for the mouse (a hot area that shows its
+// button when the pointer comes, too) and within a square of kFingerTargetCss around its centre,
+// lands on that control's centre: the nearest such control if several. What is drawn stays as it
+// is; anywhere else the finger stays where it is.
+Event Runtime::withinReach(const Event& e) const {
+  const Form* f = frontForm();
+  if (!f) return e;
+  for (const Control* c = f->hitTest(e.x, e.y); c; c = c->container()) {
+    if (takesPresses(*c)) return e;
+  }
+  const double reach = kFingerTargetCss / 2 / std::max(backend_.cssPixelsPerPixel(), 0.01);
+  Event best = e;
+  long long nearest = std::numeric_limits<long long>::max();
+  auto consider = [&](const Control& c) {
+    if (!takesPresses(c) && !c.onMouseMove) return;
+    const Rect r = c.formPixelRect();
+    if (r.contains(e.x, e.y)) return;  // on it already
+    const int cx = r.x + r.w / 2, cy = r.y + r.h / 2;
+    const int dx = std::abs(e.x - cx), dy = std::abs(e.y - cy);
+    if (dx > std::max(r.w / 2.0, reach) || dy > std::max(r.h / 2.0, reach)) return;
+    if (f->hitTest(cx, cy) != &c) return;  // hidden, or covered by another control
+    const long long distance = 1LL * dx * dx + 1LL * dy * dy;
+    if (distance >= nearest) return;
+    nearest = distance;
+    best.x = cx;
+    best.y = cy;
+  };
+  for (const auto& c : f->controls()) {
+    consider(*c);
+    if (c->kind() != ControlKind::PictureBox) continue;
+    for (const auto& child : static_cast<const PictureBox&>(*c).children()) consider(*child);
+  }
+  return best;
+}
+
 int Runtime::arrowUnder(int x, int y) const {
   const PictureBox* box = focusedBox();
   if (!box) return 0;
@@ -377,8 +422,8 @@ void Runtime::mouseFromFinger(Event::Type type, const Event& finger) {
   Event m;
   m.type = type;
   m.button = type == Event::Type::MouseMove ? 0 : button::Left;
-  m.x = finger.x;
-  m.y = finger.y;
+  m.x = finger.x + fingerShift_.x;
+  m.y = finger.y + fingerShift_.y;
   dispatchMouse(m);
 }
 

@@ -83,6 +83,8 @@ class Runtime final : public FormHost {
   void fingerMove(const Event& e);
   void fingerUp(const Event& e);
   bool listensForMouse(int x, int y) const;
+  // The finger, moved onto a small target it just misses.
+  Event withinReach(const Event& finger) const;
   int arrowUnder(int x, int y) const;  // 0 outside the focused picture box
   void mouseFromFinger(Event::Type type, const Event& finger);
   void toDialog(const Event& e);
@@ -140,6 +142,10 @@ class Runtime final : public FormHost {
   std::map<int, bool> heldKeys_;
   // Fingers down, each with the arrow key it holds, or 0 for the one finger that is the mouse.
   std::map<std::int64_t, int> fingers_;
+  // How far the mouse finger's events are moved: onto the small target it landed beside.
+  struct {
+    int x = 0, y = 0;
+  } fingerShift_;
   std::uint64_t frontChanges_ = 0;
   Control* pressed_ = nullptr;  // control that got the last mouse down, for Click
   std::vector<std::unique_ptr<Control>> retiredControls_;

@@ -28,6 +28,8 @@ class HeadlessBackend : public Backend {
   void present(const Canvas& frame, std::span<const Rect> dirty) override;
   void beep() override { ++beeps_; }
   std::uint64_t randomSeed() override { return seed_; }
+  double cssPixelsPerPixel() const override { return cssPixelsPerPixel_; }
+  void setCssPixelsPerPixel(double css) { cssPixelsPerPixel_ = css; }  // as a page enlarges it
   std::optional<std::string> scriptedAnswer(const std::string& prompt,
                                             const std::string& title) override;
 
@@ -78,6 +80,7 @@ class HeadlessBackend : public Backend {
   int width_, height_;
   std::int64_t now_ = 0;
   std::uint64_t seed_ = kDefaultSeed;
+  double cssPixelsPerPixel_ = 1.0;
   std::deque<Event> queue_;
   std::deque<std::string> answers_;
   std::vector<std::pair<std::string, std::string>> prompts_;

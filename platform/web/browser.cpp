@@ -127,6 +127,11 @@ EM_JS(void, voltaris_prompt_closed, (), {
   if (Module.onPromptClosed) Module.onPromptClosed();
 });
 
+EM_JS(double, voltaris_css_pixels_per_pixel, (), {
+  var width = Module.canvas.width;
+  return width ? Module.canvas.getBoundingClientRect().width / width : 1;
+});
+
 EM_JS(void, voltaris_program_ended, (), {
   if (Module.onProgramEnd) Module.onProgramEnd();
 });
@@ -232,6 +237,8 @@ bool setTone(const std::vector<std::int16_t>& samples, int sampleRate, int gapMs
 void showPointer(int x, int y) { voltaris_show_pointer(x, y); }
 
 void beep() { voltaris_beep(); }
+
+double cssPixelsPerPixel() { return voltaris_css_pixels_per_pixel(); }
 
 void programEnded() { voltaris_program_ended(); }
 

@@ -35,6 +35,9 @@ bool setTone(const std::vector<std::int16_t>& samples, int sampleRate, int gapMs
 // Plays the tone: after the ones already waiting, a gap apart.
 void beep();
 
+// CSS pixels per canvas pixel, as the page shows the canvas now (it enlarges or shrinks it to fit).
+double cssPixelsPerPixel();
+
 // The program has returned from its loop: the page says so and offers to start it again.
 void programEnded();
 

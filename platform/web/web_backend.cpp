@@ -71,6 +71,8 @@ void WebBackend::beep() {
 
 std::uint64_t WebBackend::randomSeed() { return sdl::seedFromClock(); }
 
+double WebBackend::cssPixelsPerPixel() const { return browser::cssPixelsPerPixel(); }
+
 void WebBackend::promptOpened(Rect field) { browser::promptOpened(field); }
 
 void WebBackend::promptClosed() { browser::promptClosed(); }

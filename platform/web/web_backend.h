@@ -30,6 +30,7 @@ class WebBackend : public Backend {
   void present(const Canvas& frame, std::span<const Rect> dirty) override;
   void beep() override;
   std::uint64_t randomSeed() override;
+  double cssPixelsPerPixel() const override;
   void promptOpened(Rect field) override;
   void promptClosed() override;
 

@@ -72,6 +72,15 @@ new Response(packed).arrayBuffer().then(function (buffer) {
 """
 
 
+# Every securitypolicyviolation of the page, recorded before the page's own scripts run.
+WATCH_POLICY = """
+window.policyViolations = [];
+document.addEventListener("securitypolicyviolation", function (e) {
+  window.policyViolations.push(e.violatedDirective + " " + e.blockedURI);
+});
+"""
+
+
 def missing():
     if webdriver is None:
         return ["python3-selenium (run under /usr/bin/python3)"]
@@ -107,22 +116,33 @@ class Browser:
 
     folder = None
 
-    def __init__(self):
+    def __init__(self, folder=None):
         self.server = self.driver = self.driver_proc = None
         self._group = None
         self.profile = tempfile.mkdtemp(prefix="voltaris-chromium-")
         try:
+            self.serve(folder or self.folder)
             self._start()
         except BaseException:
             self.close()
             raise
 
-    def _start(self):
-        handler = functools.partial(_QuietHandler, directory=self.folder)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    def serve(self, folder, port=0):
+        """Serves folder (on the same port again, given the last one: the same origin)."""
+        handler = functools.partial(_QuietHandler, directory=folder)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
 
+    def stop_serving(self):
+        """Stops the server, as a network gone would; returns its port."""
+        port = self.server.server_address[1]
+        self.server.shutdown()
+        self.server.server_close()
+        self.server = None
+        return port
+
+    def _start(self):
         port = _free_port()
         self._log = open(os.path.join(self.profile, "chromedriver.log"), "wb")
         # A session of its own: chromium and its helpers are killed with chromedriver's group.
@@ -143,6 +163,7 @@ class Browser:
         self.driver = webdriver.Remote(command_executor=connection, options=options)
         self.driver.set_script_timeout(10)
         self.driver.set_page_load_timeout(START_TIMEOUT_S)
+        self.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH_POLICY})
 
     def cdp(self, command, params=None):
         """A DevTools command to the page (emulated screens, page freezing, scripts run first)."""
@@ -191,9 +212,7 @@ class Browser:
             self.driver_proc = None
             self._log.close()
         if self.server is not None:
-            self.server.shutdown()
-            self.server.server_close()
-            self.server = None
+            self.stop_serving()
         # Anything of this browser that left the group (a helper that made a session of its
         # own) goes by its id; the tests then check that nothing is left.
         deadline = time.monotonic() + 5
@@ -274,8 +293,11 @@ class Page(h.Game):
         return self.last_shot
 
     def errors(self):
-        """Messages the page logged as errors (uncaught exceptions included)."""
-        return [e["message"] for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
+        """Messages the page logged as errors (uncaught exceptions included), and any breach of
+        its security policy."""
+        logged = [e["message"] for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
+        breaches = self.driver.execute_script("return window.policyViolations || [];")
+        return logged + ["security policy: " + v for v in breaches]
 
     def _pointer(self, x, y):
         # Offsets count from the element's centre; the canvas shows at scale 1.

@@ -101,6 +101,60 @@ INSTANTIATE_TEST_SUITE_P(
                       TapCase{"another box", kOtherBoxX, kInBox, {}},
                       TapCase{"the form outside the boxes", 20, 20, {}}));
 
+// A small target takes a finger within reach of its centre: the image above is 30 px wide, its
+// centre at (475, 125); the reach is a square of 44 CSS pixels, however large a pixel shows.
+struct ReachCase {
+  const char* where;
+  double cssPerPixel;
+  int x, y;
+  bool clicks;  // otherwise the finger steers, as on the field
+};
+
+std::ostream& operator<<(std::ostream& os, const ReachCase& c) { return os << c.where; }
+
+class TouchBesideATarget : public TouchTest, public ::testing::WithParamInterface<ReachCase> {};
+
+TEST_P(TouchBesideATarget, TakesTheFingerWithinReachOfItsCentre) {
+  const ReachCase& c = GetParam();
+  env.backend.setCssPixelsPerPixel(c.cssPerPixel);
+  env.backend.fingerDown(1, c.x, c.y);
+  env.backend.fingerUp(1, c.x, c.y);
+  // Pressed and released on the image itself: the finger's events follow it onto the target.
+  const Log click{"image move 0", "image press 1", "image release 1", "image click"};
+  EXPECT_EQ(drain(), c.clicks ? click : (Log{"down 39", "up 39"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Touch, TouchBesideATarget,
+    ::testing::Values(ReachCase{"left of it, within 22 px", 1, 455, 125, true},
+                      ReachCase{"left of it, out of reach", 1, 452, 125, false},
+                      ReachCase{"below it, within reach", 1, 475, 146, true},
+                      ReachCase{"a corner of the square", 1, 453, 147, true},
+                      // A picture shown at half size: 44 CSS pixels are 88 of the screen's.
+                      ReachCase{"a pixel shows at half a CSS pixel", 0.5, 435, 125, true},
+                      // Shown twice as large the image alone is big enough: only it takes a finger.
+                      ReachCase{"a pixel shows at two CSS pixels", 2, 455, 125, false}));
+
+TEST_F(TouchTest, AHotAreaThatOnlyFollowsThePointerIsWithinReachToo) {
+  // As the menu's OK area: the pointer over it shows the button that then takes the click.
+  Image& area = form.image("imgend");
+  area.onClick = nullptr;
+  area.onMouseDown = area.onMouseUp = nullptr;
+  env.backend.fingerDown(1, 455, 125);
+  env.backend.fingerUp(1, 455, 125);
+  EXPECT_EQ(drain(), Log{"image move 0"});
+}
+
+TEST_F(TouchTest, AHiddenTargetTakesNoFingerAndAMouseHasNoReach) {
+  form.image("imgend").setVisible(false);
+  env.backend.fingerDown(1, 455, 125);
+  env.backend.fingerUp(1, 455, 125);
+  EXPECT_EQ(drain(), (Log{"down 39", "up 39"}));
+  form.image("imgend").setVisible(true);
+  env.backend.click(455, 125);
+  EXPECT_EQ(drain(), Log{});
+}
+
 // The menu's picture: the box listens for the mouse, so a finger anywhere on it is the mouse.
 class TouchOnAListeningBox : public TouchTest {
  protected:
@@ -118,6 +172,13 @@ TEST_F(TouchOnAListeningBox, AFingerIsTheMouseFollowedUntilItLifts) {
   env.backend.fingerDown(2, kLabelX, kLabelY);
   env.backend.fingerUp(2, kLabelX, kLabelY);
   EXPECT_EQ(drain(), Log{});
+}
+
+TEST_F(TouchOnAListeningBox, AFingerBesideASmallTargetTakesItThoughTheBoxFollowsThePointer) {
+  // The menu's page panel follows the pointer only: beside the OK mark a finger takes the mark.
+  env.backend.fingerDown(1, 455, 125);
+  env.backend.fingerUp(1, 455, 125);
+  EXPECT_EQ(drain(), (Log{"image move 0", "image press 1", "image release 1", "image click"}));
 }
 
 TEST_F(TouchTest, EachFingerIsTrackedOnItsOwn) {

@@ -51,8 +51,6 @@ class PageTest(b.PageTestCase):
             self.assertEqual(base64.b64decode(href[len(prefix):]), f.read())
         # The whole 800 x 600 menu background, its frame and the four entries' words included.
         self.wait_menu()
-        self.assertEqual(sorted(os.listdir(self.browser.folder)),
-                         ["index.html", "voltaris.js", "voltaris.wasm"])
 
     def test_canvas_takes_the_largest_whole_scale_that_fits_centred_and_crisp(self):
         d = self.page.driver

@@ -140,5 +140,32 @@ class PhoneTest(b.PageTestCase):
         self.assertAlmostEqual(turned, -ONE_TURN_DEG, delta=12, msg=f"{straight} then {after}")
 
 
+class SmallTargetTest(b.PageTestCase):
+    """The red cross and the OK mark, small under a finger on a phone held sideways, take a tap
+    within about 44 CSS pixels around their centres (32 of the picture's pixels there)."""
+
+    # Beside the cross (41 pixels wide, its centre at 780, 580) and under the OK mark's hot area
+    # (99 x 59, its centre at 709, 341): outside both, within reach of their centres.
+    BESIDE_THE_CROSS = (752, 580)
+    UNDER_THE_OK_MARK = (709, 372)
+
+    def setUp(self):
+        self.page = b.Phone(self.browser)
+        self.page.open()
+
+    def tearDown(self):
+        self.assertEqual(self.page.errors(), [], "the page logged errors")
+
+    def test_a_tap_beside_the_ok_mark_starts_a_game_and_one_beside_the_cross_leaves_it(self):
+        p = self.page
+        ui.wait_menu(p, "the menu is drawn")
+        p.tap(*ui.ENTRY_POINTS[ui.NEW_GAME])
+        p.wait(lambda s: ui.page_shown(p, s), "the new-game page opens")
+        p.tap(*self.UNDER_THE_OK_MARK)
+        ui.wait_game(p)
+        p.tap(*self.BESIDE_THE_CROSS)
+        ui.wait_menu(p, "a tap beside the red cross leads back to the menu")
+
+
 if __name__ == "__main__":
     b.main()
