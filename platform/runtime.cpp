@@ -472,7 +472,6 @@ void Runtime::compose(Canvas& target, bool intoWindow) {
   if (dirty_.empty()) return;
   const Form* f = frontForm();
   const std::vector<Rect> rects = std::exchange(dirty_, {});
-  const std::vector<Rect> clips = intoWindow ? overWindowBackground() : std::vector<Rect>{};
   bool underPrompt = false;
   auto paint = [&](Rect r) {
     if (r.empty()) return;
@@ -485,9 +484,19 @@ void Runtime::compose(Canvas& target, bool intoWindow) {
     addChangedRect(presentDirty_, r);
     underPrompt = underPrompt || (dialog_ && !r.intersect(dialog_->bounds()).empty());
   };
+  // A tick's changes lie within what was painted before: composed as they are. The rest is
+  // composed only where overWindowBackground says, asked once.
+  std::optional<std::vector<Rect>> clips;
   for (const Rect& r : rects) {
-    if (clips.empty()) paint(r);
-    for (const Rect& c : clips) paint(r.intersect(c));
+    const bool inPainted = std::any_of(paintedOverBackground_.begin(), paintedOverBackground_.end(),
+                                       [&](const Rect& p) { return p.unite(r) == p; });
+    if (!intoWindow || inPainted) {
+      paint(r);
+      continue;
+    }
+    if (!clips) clips = overWindowBackground();
+    if (clips->empty()) paint(r);
+    for (const Rect& c : *clips) paint(r.intersect(c));
   }
   // The prompt is opaque over its bounds: painted whole again over what was composed under it.
   if (underPrompt) dialog_->paint(target);
