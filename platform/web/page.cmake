@@ -1,5 +1,6 @@
-# The browser build's folder: index.html beside voltaris.js and voltaris.wasm and nothing else
-# (the game's icon is inlined into the page, the pictures and the font into the program).
+# The browser build's folder: index.html and its pads.js beside voltaris.js and voltaris.wasm and
+# nothing else (the game's icon is inlined into the page, the pictures and the font into the
+# program).
 function(voltaris_web_page target)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)  # Emscripten's compiler needs it anyway
   set(dir ${CMAKE_BINARY_DIR}/web)
@@ -11,6 +12,7 @@ function(voltaris_web_page target)
     OUTPUT_VARIABLE VOLTARIS_ICON_BASE64 COMMAND_ERROR_IS_FATAL ANY)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${icon})
   configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/index.html.in ${dir}/index.html @ONLY)
+  configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/pads.js ${dir}/pads.js COPYONLY)
 
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${dir} SUFFIX .js)
   target_link_options(${target} PRIVATE
