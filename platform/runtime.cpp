@@ -488,9 +488,10 @@ void Runtime::compose(Canvas& target, bool intoWindow) {
   // composed only where overWindowBackground says, asked once.
   std::optional<std::vector<Rect>> clips;
   for (const Rect& r : rects) {
-    const bool inPainted = std::any_of(paintedOverBackground_.begin(), paintedOverBackground_.end(),
-                                       [&](const Rect& p) { return p.unite(r) == p; });
-    if (!intoWindow || inPainted) {
+    const bool asItIs =
+        !intoWindow || std::any_of(paintedOverBackground_.begin(), paintedOverBackground_.end(),
+                                   [&](const Rect& p) { return p.unite(r) == p; });
+    if (asItIs) {
       paint(r);
       continue;
     }
