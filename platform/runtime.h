@@ -131,7 +131,7 @@ class Runtime {
   // it was made (never less than that); outside it the window still holds that colour.
   std::vector<Rect> paintedOverBackground_;
   static constexpr std::size_t kMostOverBackground = 64;
-  std::vector<Rect> dirty_;              // not yet composed
+  std::vector<Rect> dirty_;  // not yet composed
   // Counts the compositions of the screen: what was invalidated since stays dirty until the next.
   std::uint64_t composeGeneration_ = 0;
   std::vector<Rect> presentDirty_;  // composed but not yet presented
