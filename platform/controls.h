@@ -72,6 +72,8 @@ class Control {
   Rect formPixelRect() const;
   // The form pixels the control may paint on (wider than its place for thick outlines).
   Rect paintedRect() const { return damageRect(); }
+  // The parts of paintedRect the control may paint on: the whole of it, or an outline's edges.
+  virtual std::vector<Rect> paintedParts() const { return {paintedRect()}; }
 
   // Whether the mouse over this control reaches it (images without a picture do).
   virtual bool receivesMouse() const { return true; }
@@ -145,6 +147,7 @@ class Shape : public Control {
   int borderWidth() const { return borderWidth_; }
   bool receivesMouse() const override { return false; }
   void paint(Canvas& frame, int originX, int originY, Rect clip) const override;
+  std::vector<Rect> paintedParts() const override;
 
  protected:
   Rect damageRect() const override;

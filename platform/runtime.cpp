@@ -503,12 +503,13 @@ void Runtime::settlePending() {
   for (PictureBox* box : boxes) box->settle();
 }
 
-void Runtime::compose(Canvas& target) {
+void Runtime::compose(Canvas& target, bool intoWindow) {
   if (dirty_.empty()) return;
   const Form* f = frontForm();
   const std::vector<Rect> rects = std::exchange(dirty_, {});
   bool underPrompt = false;
-  for (const Rect& r : rects) {
+  auto paint = [&](Rect r) {
+    if (r.empty()) return;
     // Forms fill the whole screen, so the front one hides all the others.
     if (f) {
       f->paint(target, r);
@@ -517,10 +518,57 @@ void Runtime::compose(Canvas& target) {
     }
     addChangedRect(presentDirty_, r);
     underPrompt = underPrompt || (dialog_ && !r.intersect(dialog_->bounds()).empty());
+  };
+  // A tick's changes lie within what was painted before: composed as they are. The rest is
+  // composed only where overWindowBackground says, asked once.
+  std::optional<std::vector<Rect>> clips;
+  for (const Rect& r : rects) {
+    const bool asItIs =
+        !intoWindow || std::any_of(paintedOverBackground_.begin(), paintedOverBackground_.end(),
+                                   [&](const Rect& p) { return p.unite(r) == p; });
+    if (asItIs) {
+      paint(r);
+      continue;
+    }
+    if (!clips) clips = overWindowBackground();
+    if (clips->empty()) paint(r);
+    for (const Rect& c : *clips) paint(r.intersect(c));
   }
   // The prompt is opaque over its bounds: painted whole again over what was composed under it.
   if (underPrompt) dialog_->paint(target);
   ++composeGeneration_;
+}
+
+// The window keeps the colour it was made with wherever nothing else was ever composed: where
+// the front form shows that colour, composing there would only write the same pixels again (and
+// touch pages of shared memory nothing else needs). Empty when everything must be composed.
+std::vector<Rect> Runtime::overWindowBackground() {
+  const Form* f = frontForm();
+  const std::optional<Pixel> painted = backend_.windowBackground();
+  if (!f || !painted || toPixel(f->BackColor) != *painted) {
+    paintedOverBackground_ = {{0, 0, backend_.screenWidth(), backend_.screenHeight()}};
+    return {};
+  }
+  auto note = [this](Rect r) {
+    std::vector<Rect>& list = paintedOverBackground_;
+    if (r.empty()) return;
+    for (const Rect& d : list) {
+      if (d.unite(r) == d) return;
+    }
+    // Each apart: a box around several would take in more rows, and with them more pages.
+    std::erase_if(list, [&](const Rect& d) { return r.unite(d) == r; });
+    if (list.size() < kMostOverBackground) {
+      list.push_back(r);
+    } else {
+      addChangedRect(list, r, kMostOverBackground);
+    }
+  };
+  for (const auto& c : f->controls()) {
+    if (!c->visible()) continue;
+    for (const Rect& part : c->paintedParts()) note(part);
+  }
+  if (dialog_) note(dialog_->bounds());
+  return paintedOverBackground_;
 }
 
 const Canvas& Runtime::frame() {
@@ -554,9 +602,10 @@ void Runtime::presentIfDirty() {
       frame_ = Canvas();
       presentDirty_.clear();
       dirty_.clear();
+      paintedOverBackground_.clear();
       invalidateUncovered();
     }
-    compose(*window);
+    compose(*window, true);
     if (presentDirty_.empty()) return;
     backend_.present(*window, presentDirty_);
   } else {

@@ -119,7 +119,10 @@ class Runtime final : public FormHost {
   void settleBeforeComposing(PictureBox* box) override;
   void forgetBox(PictureBox* box) override;  // it is going away
   void settlePending();
-  void compose(Canvas& target);  // paints dirty_ into target and moves it to presentDirty_
+  // Paints dirty_ into target and moves it to presentDirty_; into the window, only where
+  // overWindowBackground says.
+  void compose(Canvas& target, bool intoWindow = false);
+  std::vector<Rect> overWindowBackground();
   void presentIfDirty();
 
   Backend& backend_;
@@ -131,7 +134,11 @@ class Runtime final : public FormHost {
   std::unique_ptr<InputDialog> dialog_;  // the open prompt, in front of every form
   Canvas frame_;  // the screen, where the backend has no canvas of its own (tests)
   const Pixel* windowPixels_ = nullptr;  // the backend's screen canvas last composed into
-  std::vector<Rect> dirty_;              // not yet composed
+  // Where anything but the window's own background colour may have been composed into it since
+  // it was made (never less than that); outside it the window still holds that colour.
+  std::vector<Rect> paintedOverBackground_;
+  static constexpr std::size_t kMostOverBackground = 64;
+  std::vector<Rect> dirty_;  // not yet composed
   // Counts the compositions of the screen: what was invalidated since stays dirty until the next.
   std::uint64_t composeGeneration_ = 0;
   std::vector<Rect> presentDirty_;  // composed but not yet presented

@@ -47,15 +47,30 @@ double pointerSpeed(int value) {
 
 }  // namespace
 
-Pads::Pads(int screenWidth, int screenHeight, MovePointer movePointer)
+Pads::Pads(int screenWidth, int screenHeight, MovePointer movePointer, bool startNow)
     : area_{0, 0, screenWidth, screenHeight},
       movePointer_(std::move(movePointer)),
       pointerX_(screenWidth / 2),
       pointerY_(screenHeight / 2) {
+  if (startNow) start();
+}
+
+void Pads::start() {
+  if (started_) return;
+  // Otherwise every pump of SDL's events reads the joysticks and looks for new ones (system
+  // calls on every tick of a game without a pad): update asks when there is reason to.
+  SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
   started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!started_) return;
   // SDL also announces these pads as added; open() takes each once.
   for (int i = 0; i < SDL_NumJoysticks(); ++i) open(i);
+}
+
+void Pads::stop() {
+  if (!started_) return;
+  while (!pads_.empty()) close(pads_.begin()->first);
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  started_ = false;
 }
 
 void Pads::keepPointerWithin(Rect area) {
@@ -65,10 +80,7 @@ void Pads::keepPointerWithin(Rect area) {
   pointerY_ = std::clamp(pointerY_, double(area_.y), double(area_.y + area_.h - 1));
 }
 
-Pads::~Pads() {
-  for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad.controller);
-  if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-}
+Pads::~Pads() { stop(); }
 
 void Pads::open(int deviceIndex) {
   if (!SDL_IsGameController(deviceIndex)) return;
@@ -234,6 +246,10 @@ void Pads::forgetHeld() {
 }
 
 void Pads::update(std::int64_t now) {
+  if (started_ && pads_.empty() && now >= lookDue_) {
+    SDL_JoystickUpdate();  // a pad plugged in is announced as added
+    lookDue_ = now + kLookForPadsMs;
+  }
   readSticks(now);
   if (repeatKey_ && now >= repeatDue_) {
     Event e;

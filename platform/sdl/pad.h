@@ -30,6 +30,9 @@ inline constexpr int kPointerDeadZone = 8000;
 inline constexpr double kPointerSlowest = 60;   // pixels a second
 inline constexpr double kPointerFastest = 900;  // pixels a second
 inline constexpr std::int64_t kPointerStepMs = 16;
+// SDL reads the pads only when asked (no update on every event): with none open it looks for a
+// new one this often, from the waits the game makes anyway.
+inline constexpr std::int64_t kLookForPadsMs = 1000;
 
 class Pads {
  public:
@@ -37,13 +40,21 @@ class Pads {
   // mouse motion by itself (the desktop warps the real cursor), false when the pads must send it.
   using MovePointer = std::function<bool(int x, int y)>;
 
-  // Starts SDL's game-controller layer and opens the pads already plugged in. The pointer stays
-  // within a screen of the given size in logical pixels. Without the layer no pad works.
-  Pads(int screenWidth, int screenHeight, MovePointer movePointer);
+  // Starts SDL's game-controller layer and opens the pads already plugged in, unless startNow is
+  // false (then start does). The pointer stays within a screen of the given size in logical
+  // pixels. Without the layer no pad works.
+  Pads(int screenWidth, int screenHeight, MovePointer movePointer, bool startNow = true);
   Pads(const Pads&) = delete;
   Pads& operator=(const Pads&) = delete;
   ~Pads();
 
+  // Starts SDL's game-controller layer, if not yet started, and opens the pads plugged in.
+  void start();
+  // Lets go of what the open pads hold, closes them and ends the layer (start may follow).
+  void stop();
+  bool started() const { return started_; }
+  // Whether a pad is open.
+  bool anyOpen() const { return !pads_.empty(); }
   // Keeps the pointer within area of the screen (the part the window shows), moving it there.
   void keepPointerWithin(Rect area);
   // Takes an SDL event meant for the pads (false for any other), queuing what it means.
@@ -103,6 +114,7 @@ class Pads {
   int shownX_ = -1, shownY_ = -1;  // where the pads last put it
   std::int64_t pointerDue_ = -1;   // the next step (-1: the right stick rests)
   std::int64_t pointerStepAt_ = 0;
+  std::int64_t lookDue_ = 0;  // when to look for a new pad while none is open
 };
 
 }  // namespace platform::sdl

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/retained.h"
+
 // The JavaScript halves, as Emscripten takes them (clang-format would reshape them as C++).
 // clang-format off
 
@@ -38,6 +40,11 @@ EM_JS(void, voltaris_put, (const void* pixels, int x, int y, int w, int h), {
   Module.voltarisContext.putImageData(image, x, y);
 });
 
+// A present's pieces are on the canvas: the page may want to know (its tests time the frames).
+EM_JS(void, voltaris_presented, (), {
+  if (Module.onPresented) Module.onPresented();
+});
+
 // A small ring over the canvas where a pad's pointer is; made on first use, hidden again as soon
 // as the real mouse moves. Placed by the canvas's shown size, which the page may enlarge.
 EM_JS(void, voltaris_show_pointer, (int x, int y), {
@@ -56,6 +63,11 @@ EM_JS(void, voltaris_show_pointer, (int x, int y), {
   ring.style.left = box.left + (x + 0.5) * box.width / Module.canvas.width + "px";
   ring.style.top = box.top + (y + 0.5) * box.height / Module.canvas.height + "px";
   ring.hidden = false;
+});
+
+// Whether the page looks for pads now (pads.js); a page that never says looks for them always.
+EM_JS(int, voltaris_pads_wanted, (), {
+  return Module.voltarisPadsWanted === false ? 0 : 1;
 });
 
 EM_JS(void, voltaris_window_opened, (), {
@@ -145,28 +157,36 @@ namespace {
 std::vector<std::uint32_t> rgba;  // the block being presented, as the canvas takes it
 Canvas shown;                     // what the page's canvas holds
 
-// The part of r where frame differs from what is shown. The field is redrawn whole on every tick
-// but only the snake's ends and the zones' rings change: the page then composites a small area.
-Rect changedPart(const Canvas& frame, Rect r) {
-  int top = r.y, bottom = r.y + r.h;
-  auto rowDiffers = [&](int y) {
-    return !std::equal(frame.row(y) + r.x, frame.row(y) + r.x + r.w, shown.row(y) + r.x);
-  };
-  while (top < bottom && !rowDiffers(top)) ++top;
-  while (bottom > top && !rowDiffers(bottom - 1)) --bottom;
-  if (top == bottom) return {};
-  int left = r.x + r.w, right = r.x;
-  for (int y = top; y < bottom; ++y) {
+// Rows of r where frame differs from what is shown, each cut to its first and last differing
+// pixel, gathered into pieces by the changed-rectangle rule. The field is redrawn on every tick
+// but only the snake's ends, the rings and the status texts change: the page then composites a
+// few small pieces instead of the box around them all.
+void addChangedPieces(const Canvas& frame, Rect r, std::vector<Rect>& pieces) {
+  for (int y = r.y; y < r.y + r.h; ++y) {
     const Pixel* a = frame.row(y);
     const Pixel* b = shown.row(y);
     int x0 = r.x, x1 = r.x + r.w;
     while (x0 < x1 && a[x0] == b[x0]) ++x0;
     if (x0 == x1) continue;
     while (a[x1 - 1] == b[x1 - 1]) --x1;
-    left = std::min(left, x0);
-    right = std::max(right, x1);
+    addChangedRect(pieces, {x0, y, x1 - x0, 1});
   }
-  return {left, top, right - left, bottom - top};
+}
+
+// Puts piece r of frame on the canvas and keeps it as shown.
+void put(const Canvas& frame, Rect r) {
+  rgba.resize(static_cast<std::size_t>(r.w) * r.h);
+  std::uint32_t* out = rgba.data();
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    const Pixel* in = frame.row(y) + r.x;
+    // 0x00RRGGBB to the bytes R, G, B, A (0xAABBGGRR read as a little-endian word).
+    for (int x = 0; x < r.w; ++x) {
+      const Pixel p = in[x];
+      *out++ = 0xFF000000u | ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16);
+    }
+    std::copy(in, in + r.w, shown.row(y) + r.x);
+  }
+  voltaris_put(rgba.data(), r.x, r.y, r.w, r.h);
 }
 
 void pushKey(SDL_Keycode sym) {
@@ -203,30 +223,19 @@ int waitEvent(SDL_Event* event, std::int64_t timeoutMs) {
   return SDL_PollEvent(event);
 }
 
-void present(const Canvas& frame, Rect dirty) {
-  Rect r = dirty.intersect(frame.bounds());
+void present(const Canvas& frame, std::span<const Rect> dirty) {
   if (shown.width() != frame.width() || shown.height() != frame.height()) {
     shown = Canvas(frame.width(), frame.height());  // its own pixels, even of a view
-    for (int y = 0; y < frame.height(); ++y) {
-      std::copy(frame.row(y), frame.row(y) + frame.width(), shown.row(y));
-    }
-    r = frame.bounds();
-  } else {
-    r = changedPart(frame, r);
+    put(frame, frame.bounds());
+    voltaris_presented();
+    return;
   }
-  if (r.empty()) return;
-  rgba.resize(static_cast<std::size_t>(r.w) * r.h);
-  std::uint32_t* out = rgba.data();
-  for (int y = r.y; y < r.y + r.h; ++y) {
-    const Pixel* in = frame.row(y) + r.x;
-    // 0x00RRGGBB to the bytes R, G, B, A (0xAABBGGRR read as a little-endian word).
-    for (int x = 0; x < r.w; ++x) {
-      const Pixel p = in[x];
-      *out++ = 0xFF000000u | ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16);
-    }
-    std::copy(in, in + r.w, shown.row(y) + r.x);
-  }
-  voltaris_put(rgba.data(), r.x, r.y, r.w, r.h);
+  std::vector<Rect> pieces;
+  for (const Rect& r : dirty) addChangedPieces(frame, r.intersect(frame.bounds()), pieces);
+  if (pieces.empty()) return;
+  // Rows taken one by one may leave pieces of one cluster apart that, grown, now fit together.
+  for (const Rect& piece : mergeChangedRects(pieces)) put(frame, piece);
+  voltaris_presented();
 }
 
 bool setTone(const std::vector<std::int16_t>& samples, int sampleRate, int gapMs, int mostWaiting) {
@@ -235,6 +244,8 @@ bool setTone(const std::vector<std::int16_t>& samples, int sampleRate, int gapMs
 }
 
 void showPointer(int x, int y) { voltaris_show_pointer(x, y); }
+
+bool padsWanted() { return voltaris_pads_wanted() != 0; }
 
 void beep() { voltaris_beep(); }
 

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -21,13 +22,18 @@ void windowOpened();
 // While a gamepad is connected it wakes every frame or so, as SDL reads pads only then.
 int waitEvent(SDL_Event* event, std::int64_t timeoutMs);
 
-// Draws the dirty part of frame on the page's canvas. Replaces SDL's window surface there, which
-// copies and converts the whole canvas on every present and then yields to the page once more.
-void present(const Canvas& frame, Rect dirty);
+// Draws what changed within the dirty rectangles of frame on the page's canvas, as a few pieces.
+// Replaces SDL's window surface there, which copies and converts the whole canvas on every
+// present and then yields to the page once more.
+void present(const Canvas& frame, std::span<const Rect> dirty);
 
 // Shows the page's own pointer at x, y of the canvas's picture (a pad moves it); the real mouse
 // moving hides it again.
 void showPointer(int x, int y);
+
+// Whether the page looks for gamepads now: from its start until the first key, click or touch,
+// and again after its pad button (pads.js). It wakes a wait when that changes.
+bool padsWanted();
 
 // Gives the page the alert tone (signed 16-bit mono), the silence between two tones and how many
 // may wait; it plays once a key or click has allowed sound. False without Web Audio (silent).

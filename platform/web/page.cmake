@@ -1,5 +1,5 @@
 # The browser build's folder, everything a static web server needs and nothing else: index.html
-# beside voltaris.js and voltaris.wasm (the game's icon inlined into the page, the pictures and the
+# and its pads.js beside voltaris.js and voltaris.wasm (the game's icon inlined into the page, the pictures and the
 # font into the program), the web app's manifest and icons, and the service worker that keeps
 # them for playing offline. The same files are zipped as out/web/voltaris-web-<version>.zip.
 function(voltaris_web_page target)
@@ -21,13 +21,14 @@ function(voltaris_web_page target)
   execute_process(COMMAND ${Python3_EXECUTABLE} ${here}/pin_inline.py
                     ${CMAKE_CURRENT_BINARY_DIR}/index.unpinned.html ${dir}/index.html
                   COMMAND_ERROR_IS_FATAL ANY)
+  configure_file(${here}/pads.js ${dir}/pads.js COPYONLY)
 
   # --- The web app: manifest, icons, service worker ---------------------------
   configure_file(${here}/manifest.webmanifest.in ${dir}/manifest.webmanifest @ONLY)
   configure_file(${here}/service-worker.js.in ${dir}/service-worker.js @ONLY)
   execute_process(COMMAND ${Python3_EXECUTABLE} ${here}/make_icons.py ${icon} ${dir}
                   COMMAND_ERROR_IS_FATAL ANY)
-  set(files index.html voltaris.js voltaris.wasm manifest.webmanifest service-worker.js
+  set(files index.html pads.js voltaris.js voltaris.wasm manifest.webmanifest service-worker.js
             icon-192.png icon-512.png icon-maskable-512.png)
   # The licence, once the repository has one (the build looks again for it each time).
   file(GLOB licence CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)

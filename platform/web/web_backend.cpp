@@ -5,10 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "platform/program_name.h"
-#include "platform/retained.h"
 #include "platform/sdl/clock.h"
 #include "platform/sdl/events.h"
 #include "platform/sdl/pad.h"
@@ -36,11 +34,14 @@ WebBackend::WebBackend(int pictureWidth, int pictureHeight)
   pageAudio_ = browser::setTone(sdl::alertTone(sdl::kToneRate), sdl::kToneRate, sdl::kToneGapMs,
                                 sdl::kMostTonesWaiting);
   // No page may move the real cursor: the page shows a pointer of its own, and the pads send
-  // its moves as mouse motion.
-  pads_ = std::make_unique<sdl::Pads>(width_, height_, [](int x, int y) {
-    browser::showPointer(x, y);
-    return false;
-  });
+  // its moves as mouse motion. They start when the page looks for them (followPage).
+  pads_ = std::make_unique<sdl::Pads>(
+      width_, height_,
+      [](int x, int y) {
+        browser::showPointer(x, y);
+        return false;
+      },
+      false);
 }
 
 WebBackend::~WebBackend() {
@@ -53,16 +54,29 @@ WebBackend::~WebBackend() {
 std::int64_t WebBackend::nowMs() { return sdl::nowMs(); }
 
 bool WebBackend::waitEvent(Event& out, std::int64_t timeoutMs) {
-  return sdl::waitTranslated(out, timeoutMs, sdl::Viewport{}, browser::waitEvent, pads_.get());
+  auto wait = [this](SDL_Event* e, std::int64_t ms) {
+    followPage();
+    return browser::waitEvent(e, ms);
+  };
+  return sdl::waitTranslated(out, timeoutMs, sdl::Viewport{}, wait, pads_.get());
 }
 
-void WebBackend::present(const Canvas& frame, Rect dirty) { browser::present(frame, dirty); }
+// From its first look for pads the browser reads them on a thread of its own, pad or no pad: the
+// pads are started only while the page looks for them, and stay while one is open.
+void WebBackend::followPage() {
+  if (browser::padsWanted()) {
+    pads_->start();
+  } else if (!pads_->anyOpen()) {
+    pads_->stop();
+  }
+}
 
-// One canvas update a present (the changed-rectangle rule with room for one): the page trims
-// the box to what differs from its canvas.
+void WebBackend::present(const Canvas& frame, Rect dirty) {
+  browser::present(frame, std::span<const Rect>(&dirty, 1));
+}
+
 void WebBackend::present(const Canvas& frame, std::span<const Rect> dirty) {
-  const std::vector<Rect> box = mergeChangedRects(dirty, 1);
-  browser::present(frame, box.empty() ? Rect{} : box.front());
+  browser::present(frame, dirty);
 }
 
 void WebBackend::beep() {

@@ -35,6 +35,8 @@ class WebBackend : public Backend {
   void promptClosed() override;
 
  private:
+  void followPage();
+
   int width_, height_;
   SDL_Window* window_ = nullptr;
   bool pageAudio_ = false;  // the page plays the beep through Web Audio

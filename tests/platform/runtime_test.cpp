@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -238,6 +239,91 @@ TEST(RuntimeServices, AnExposedWindowIsPaintedAgainInFull) {
   env.runtime.pump();
   EXPECT_EQ(env.backend.presents(), presents + 1);
   EXPECT_EQ(env.backend.lastDirty(), (Rect{0, 0, 800, 600}));
+}
+
+// A window the run time composes into, which the window system fills black, as the desktop's
+// does. It starts in a colour next to black: a pixel still of that colour was never composed.
+class BlackWindow : public HeadlessBackend {
+ public:
+  static constexpr Pixel kUntouched = 0x010101;
+  BlackWindow() : HeadlessBackend(800, 600), window_(800, 600, kUntouched) {}
+  Canvas* screenCanvas() override { return &window_; }
+  std::optional<Pixel> windowBackground() const override { return Pixel{0}; }
+  const Canvas& window() const { return window_; }
+
+ private:
+  Canvas window_;
+};
+
+// Forms keep their design: the test holds it.
+FormDesign formOn(ColorRef back, std::vector<ControlDesign> controls) {
+  FormDesign d;
+  d.backColor = back;
+  d.controls = std::move(controls);
+  return d;
+}
+
+ControlDesign filledBox(int x, int y, int w, int h, ColorRef color) {
+  ControlDesign d = design(ControlKind::PictureBox, "box", x, y, w, h);
+  d.backColor = color;
+  return d;
+}
+
+ControlDesign outline(int x, int y, int w, int h, int width) {
+  ControlDesign d = design(ControlKind::Shape, "frame", x, y, w, h);
+  d.borderColor = rgb(200, 200, 0);
+  d.borderWidth = width;
+  return d;
+}
+
+// Every pixel is the form's as a full render paints it, or was never composed where that is the
+// window's own black.
+void expectShows(const BlackWindow& backend, const Canvas& expected) {
+  int wrong = 0;
+  for (int y = 0; y < 600; ++y) {
+    for (int x = 0; x < 800; ++x) {
+      const Pixel got = backend.window().at(x, y), want = expected.at(x, y);
+      if (got != want && !(got == BlackWindow::kUntouched && want == 0)) ++wrong;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST(RuntimeComposing, OnTheWindowsOwnBlackOnlyWhatWasEverPaintedIsComposed) {
+  BlackWindow backend;
+  Runtime rt(backend);
+  const FormDesign a = formOn(0, {filledBox(100, 100, 200, 100, rgb(255, 0, 0))});
+  const FormDesign b =
+      formOn(0, {outline(400, 300, 200, 150, 3), filledBox(50, 400, 100, 100, rgb(0, 255, 0))});
+  Form first(rt, a);
+  Form second(rt, b);
+  first.Show();
+  rt.pump();
+  second.Show();
+  rt.pump();
+  expectShows(backend, rt.render(second));
+  // The first form's box is black again; inside the outline and in the margins nothing was
+  // written at all.
+  EXPECT_EQ(backend.window().at(150, 150), Pixel{0});
+  for (auto [x, y] : {std::pair{500, 375}, std::pair{790, 10}, std::pair{10, 590}}) {
+    EXPECT_EQ(backend.window().at(x, y), BlackWindow::kUntouched) << x << "," << y;
+  }
+}
+
+TEST(RuntimeComposing, AFormOfAnotherColourIsComposedWholeAndCoveredWholeAfter) {
+  BlackWindow backend;
+  Runtime rt(backend);
+  const FormDesign a = formOn(rgb(0, 0, 255), {});
+  const FormDesign b = formOn(0, {filledBox(100, 100, 50, 50, rgb(255, 0, 0))});
+  Form blue(rt, a);
+  Form black(rt, b);
+  blue.Show();
+  rt.pump();
+  EXPECT_EQ(backend.window().at(790, 10), toPixel(rgb(0, 0, 255)));
+  black.Show();
+  rt.pump();
+  expectShows(backend, rt.render(black));
+  EXPECT_EQ(backend.window().at(790, 10), Pixel{0});
 }
 
 }  // namespace

@@ -253,5 +253,33 @@ TEST_F(PadTest, TheRightStickMovesThePointerWithinTheScreenAndXClicksThere) {
   EXPECT_EQ(clicks[0].type, Event::Type::MouseDown);
 }
 
+// The page starts and stops looking for pads (the browser reads them on a thread of its own
+// while anything looks): nothing is opened before start, and stop lets go of what was held.
+TEST_F(PadTest, PadsStartedLaterOpenWhatIsPluggedAndStoppedLetGo) {
+  VirtualPad pad;
+  ASSERT_TRUE(pad.plugged()) << SDL_GetError();
+  drain();
+  sdl::Pads later(sdl::kPictureWidth, sdl::kPictureHeight, nullptr, false);
+  EXPECT_FALSE(later.started());
+  EXPECT_FALSE(later.anyOpen());
+  later.start();
+  ASSERT_TRUE(later.anyOpen());
+  auto next = [&] {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) later.take(e, backend.nowMs());
+    Event out;
+    return later.next(out) ? std::vector<Key>{{out.type, out.key}} : std::vector<Key>{};
+  };
+  pad.button(SDL_CONTROLLER_BUTTON_A, true);
+  SDL_GameControllerUpdate();
+  EXPECT_EQ(next(), (std::vector<Key>{{Down, key::Enter}}));
+  later.stop();
+  EXPECT_FALSE(later.started());
+  EXPECT_FALSE(later.anyOpen());
+  EXPECT_EQ(next(), (std::vector<Key>{{Up, key::Enter}}));
+  later.start();  // and again
+  EXPECT_TRUE(later.anyOpen());
+}
+
 }  // namespace
 }  // namespace platform

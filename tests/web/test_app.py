@@ -16,7 +16,7 @@ from harness import xwindow as h
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 FILES = ["icon-192.png", "icon-512.png", "icon-maskable-512.png", "index.html",
-         "manifest.webmanifest", "service-worker.js", "voltaris.js", "voltaris.wasm"]
+         "manifest.webmanifest", "pads.js", "service-worker.js", "voltaris.js", "voltaris.wasm"]
 NEXT = "-next"  # what a new version's string adds to the old one
 WORKER_WAIT_S = 30  # the worker caches about 4 MB before it takes over
 

@@ -25,10 +25,9 @@ BEAT_SLACK_MS = 60
 BEAT_WATCH_S = 1.5
 # How many ticks a look at the canvas may lag.
 SLACK_STEPS = 2
-# Records when the page draws (each tick of a game draws once).
-FRAME_TIMES = ("window.frameTimes = []; var put = CanvasRenderingContext2D.prototype.putImageData;"
-               "CanvasRenderingContext2D.prototype.putImageData = function () {"
-               "  frameTimes.push(performance.now()); return put.apply(this, arguments); };")
+# When the program presents (a present may put several pieces on the canvas).
+FRAME_TIMES = ("window.frameTimes = [];"
+               "Module.onPresented = function () { frameTimes.push(performance.now()); };")
 NORMAL_TICK_MS = 100
 # Long enough that catching up on the missed ticks would run the snake into the right wall.
 FREEZE_S = 3.0
@@ -505,6 +504,59 @@ class PadTest(b.PageTestCase):
         # B leaves the game.
         self.tap(self.B)
         ui.wait_menu(p, "B leaves the game for the menu")
+
+
+class PadLookingTest(b.PageTestCase):
+    """The browser reads gamepads on a thread of its own from the first look for them: the page
+    looks from its start until the first key, click or touch, and again from its pad button."""
+
+    # Counts the page's looks: getGamepads calls and gamepad event listeners on the window.
+    SPY = """
+      (function () {
+        window.padLooks = {calls: 0, listeners: 0};
+        var get = navigator.getGamepads.bind(navigator);
+        navigator.getGamepads = function () { padLooks.calls++; return get(); };
+        var add = window.addEventListener, remove = window.removeEventListener;
+        window.addEventListener = function (type) {
+          if (String(type).indexOf("gamepad") === 0) padLooks.listeners++;
+          return add.apply(this, arguments);
+        };
+        window.removeEventListener = function (type) {
+          if (String(type).indexOf("gamepad") === 0) padLooks.listeners--;
+          return remove.apply(this, arguments);
+        };
+      })();"""
+
+    def setUp(self):
+        script = self.browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": self.SPY})
+        self.addCleanup(self.browser.cdp, "Page.removeScriptToEvaluateOnNewDocument",
+                        {"identifier": script["identifier"]})
+        super().setUp()
+        ui.wait_menu(self.page, "the menu is drawn")
+
+    def looks(self):
+        return self.page.driver.execute_script("return [padLooks.calls, padLooks.listeners];")
+
+    def pad_button(self):
+        return self.page.driver.find_element("id", "pads")
+
+    def test_looking_stops_at_the_first_key_and_the_pad_button_looks_again(self):
+        p = self.page
+        self.assertGreater(self.looks()[1], 0, "pads looked for from the start")
+        self.assertFalse(self.pad_button().is_displayed())
+        p.key("Down")
+        ui.wait_highlight(p, {ui.NEW_GAME}, "the first key reaches the menu")
+        h.wait_until(lambda: self.looks()[1] == 0, "the page stops listening for pads")
+        calls = self.looks()[0]
+        p.key("Down")
+        ui.wait_highlight(p, {ui.SETTINGS}, "the next key reaches the menu")
+        self.assertEqual(self.looks()[0], calls, "no look for pads after the first key")
+        self.assertTrue(self.pad_button().is_displayed())
+
+        self.pad_button().click()
+        h.wait_until(lambda: self.looks()[1] > 0, "the pad button looks for pads again")
+        self.assertFalse(self.pad_button().is_displayed())
+        self.assertEqual(p.focused(), "canvas", "the keys stay with the game")
 
 
 if __name__ == "__main__":
