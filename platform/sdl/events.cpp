@@ -79,6 +79,8 @@ int keyFromSdl(SDL_Keycode sym, std::uint16_t mod) {
     case SDLK_LALT:
     case SDLK_RALT:
       return key::Alt;
+    case SDLK_PAUSE:
+      return key::Pause;
     case SDLK_KP_MULTIPLY:
       return key::NumpadMultiply;
     case SDLK_KP_PLUS:
@@ -184,6 +186,7 @@ bool translateEvent(const SDL_Event& e, const Viewport& view, Event& out) {
       mouseAt(out, e.type == SDL_MOUSEBUTTONDOWN ? Event::Type::MouseDown : Event::Type::MouseUp,
               e.button.x, e.button.y, view);
       out.button = b;
+      out.clicks = e.button.clicks;
       return true;
     }
     case SDL_FINGERDOWN:
@@ -194,7 +197,9 @@ bool translateEvent(const SDL_Event& e, const Viewport& view, Event& out) {
       return fingerAt(out, Event::Type::FingerUp, e.tfinger, view);
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
+        // A hidden window (a page whose tab is hidden) has lost the keyboard as surely.
         case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_HIDDEN:
           out = Event{};
           out.type = Event::Type::FocusLost;
           return true;

@@ -293,6 +293,14 @@ class Page(h.Game):
         actions.pointer_action.pointer_down(which).pointer_up(which)
         actions.perform()
 
+    def double_click(self, x, y):
+        """Two clicks of the left button, well within the double-click time."""
+        actions, dx, dy = self._pointer(x, y)
+        actions.pointer_action.move_to(self.canvas, dx, dy)
+        for _ in range(2):
+            actions.pointer_action.pointer_down(MouseButton.LEFT).pointer_up(MouseButton.LEFT)
+        actions.perform()
+
     def key(self, *names):
         for name in names:
             ActionChains(self.driver).send_keys(getattr(Keys, XDOTOOL_KEYS[name])).perform()

@@ -407,6 +407,11 @@ class Game:
         self.move(x, y)
         self.display.xdotool("click", button)
 
+    def double_click(self, x, y, button=1):
+        """Two clicks well within the desktop's double-click time."""
+        self.move(x, y)
+        self.display.xdotool("click", "--repeat", 2, "--delay", 80, button)
+
     def key(self, *names):
         self.display.xdotool("key", "--delay", 60, *names)
 

@@ -71,6 +71,20 @@ class PhoneTest(b.PageTestCase):
             "return [e.defaultPrevented, s.touchAction, s.userSelect];")
         self.assertEqual(look, [True, "none", "none"])
 
+    def test_a_double_tap_on_settings_opens_the_page_and_no_prompt(self):
+        p = self.page
+        ui.wait_menu(p, "the menu is drawn")
+        p.tap(*ui.ENTRY_POINTS[ui.SETTINGS])
+        p.tap(*ui.ENTRY_POINTS[ui.SETTINGS])  # the second lands on the description
+        p.wait(lambda s: ui.page_shown(p, s), "the settings page opens")
+        # Taps are handled in order, and under a prompt OK would close no page.
+        p.tap(*ui.OK_POINT)
+        ui.wait_menu(p, "OK closes the page: no prompt opened")
+        self.assertIsNone(p.answer_field())
+        # A single tap on the description opens its prompt.
+        ui.tap_settings(p)
+        ui.tap_prompt_ok(p, ui.tap_prompt(p, 20))
+
     def test_a_setting_is_typed_on_the_phone_keyboard_and_answered_by_ok_or_enter(self):
         p = self.page
         ui.tap_settings(p)
