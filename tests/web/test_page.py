@@ -183,9 +183,11 @@ class PageTest(b.PageTestCase):
         p.driver.execute_script("frameTimes.length = 0;")
         time.sleep(BEAT_WATCH_S)
         times = p.driver.execute_script("return frameTimes;")
-        gaps = sorted(b - a for a, b in zip(times, times[1:]))
+        gaps = [b - a for a, b in zip(times, times[1:])]
         self.assertGreaterEqual(len(gaps), 3, f"frames at {times}")
-        self.assertAlmostEqual(gaps[len(gaps) // 2], EASIEST_TICK_MS, delta=BEAT_SLACK_MS,
+        # Ticks keep their beat: one late by a busy machine brings the next one sooner, so the
+        # mean interval holds where single ones wander.
+        self.assertAlmostEqual(sum(gaps) / len(gaps), EASIEST_TICK_MS, delta=BEAT_SLACK_MS,
                                msg=f"frame intervals {gaps}")
         positions = ui.head_moves(p, 3)
         for a, c in zip(positions, positions[1:]):
@@ -324,16 +326,17 @@ class SoundTest(b.PageTestCase):
         ui.wait_menu(p, "the menu is drawn")
         ui.start_by_keys(p)  # the keys are the gesture that lets sound start
         p.wait(lambda s: ui.summary_shown(p, s), "the game ends with a summary", timeout=20)
-        time.sleep(h.SETTLE_S)
         return p
 
     def test_the_end_of_a_game_beeps_through_web_audio(self):
         p = self.crash(self.COUNT)
-        self.assertGreaterEqual(p.driver.execute_script("return toneStarts;"), 1)
+        h.wait_until(lambda: p.driver.execute_script("return toneStarts;") >= 1,
+                     "the end's beep starts a tone")
         self.assertEqual(p.errors(), [])
 
     def test_without_web_audio_the_game_is_silent_without_errors(self):
         p = self.crash(self.NO_AUDIO)
+        time.sleep(h.SETTLE_S)  # time for an error to show, had the beep failed
         self.assertEqual(p.errors(), [])
         p.key("Return")
         ui.wait_menu(p, "Enter returns to the menu")
@@ -422,7 +425,8 @@ class PadTest(b.PageTestCase):
         for (var i = 0; i < 17; i++) buttons.push({pressed: false, touched: false, value: 0});
         var pad = {id: "Scripted pad (STANDARD GAMEPAD)", index: 0, connected: false,
                    mapping: "standard", timestamp: 1, axes: [0, 0, 0, 0], buttons: buttons};
-        navigator.getGamepads = function () { return pad.connected ? [pad] : []; };
+        window.padReads = 0;
+        navigator.getGamepads = function () { padReads++; return pad.connected ? [pad] : []; };
         window.scriptedPad = {
           connect: function () {
             pad.connected = true;
@@ -441,7 +445,7 @@ class PadTest(b.PageTestCase):
     A, B, X, START = 0, 1, 2, 9
     UP, DOWN, LEFT, RIGHT = 12, 13, 14, 15
     LEFT_X, RIGHT_Y = 0, 3
-    HOLD_S = 0.15  # several of the page's reads of the pad
+    HOLD_READS = 3  # reads of the pad a press or release is held for, however long they take
 
     def setUp(self):
         script = self.browser.cdp("Page.addScriptToEvaluateOnNewDocument",
@@ -458,11 +462,19 @@ class PadTest(b.PageTestCase):
     def axis(self, i, value):
         self.page.driver.execute_script("scriptedPad.axis(arguments[0], arguments[1]);", i, value)
 
+    def held_for_reads(self):
+        """Waits until the program has read the pad a few times more: a press or release is
+        seen however busy the machine is."""
+        d = self.page.driver
+        reads = d.execute_script("return padReads;")
+        h.wait_until(lambda: d.execute_script("return padReads;") >= reads + self.HOLD_READS,
+                     "the program reads the pad")
+
     def tap(self, i):
         self.button(i, True)
-        time.sleep(self.HOLD_S)
+        self.held_for_reads()
         self.button(i, False)
-        time.sleep(self.HOLD_S)
+        self.held_for_reads()
 
     def pointer(self):
         """Where the page's pad pointer shows, in canvas pixels; None while hidden."""
@@ -492,7 +504,7 @@ class PadTest(b.PageTestCase):
                          "the pad's pointer reaches the difficulty lines")
         finally:
             self.axis(self.RIGHT_Y, 0)
-        time.sleep(self.HOLD_S)
+        self.held_for_reads()
         x, y = self.pointer()
         self.assertTrue(top < y < bottom and 56 < x < 56 + 689, (x, y))
         self.tap(self.X)
