@@ -162,10 +162,11 @@ class GameTest(GamePlay, h.WindowTestCase):
             for key, way in (("Left", 1), ("Right", -1)):
                 turned, positions, _ = self.hold_until_turned(key, positions)
                 self.assertEqual(turned > 0, way > 0, f"{key} turned {turned:.0f} degrees")
-                # Let go, and the new heading holds.
-                positions += ui.head_moves(g, STRAIGHT_TICKS, last=positions[-1])
-                self.assert_straight(positions[-STRAIGHT_TICKS - 1 :])
-                positions = positions[-2:]
+                # Let go, and the new heading holds: from the first move seen after the release
+                # on (a busy game may take one more turning tick before it hears the release).
+                after = ui.head_moves(g, STRAIGHT_TICKS + 1, last=positions[-1])
+                self.assert_straight(after)
+                positions = after[-2:]
 
         self.in_fresh_games(scenario)
 
