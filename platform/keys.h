@@ -79,6 +79,9 @@ struct Event {
   int clicks = 1;
   int x = 0, y = 0;         // mouse and finger events
   std::int64_t finger = 0;  // Finger events: which finger, as long as it stays down
+  // Finger events: when the finger came, on the backend's clock (-1: when it is handled). A busy
+  // program may handle two quick taps further apart than they came.
+  std::int64_t timeMs = -1;
   std::string text{};       // Text: UTF-8 typed
 };
 

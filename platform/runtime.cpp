@@ -404,7 +404,7 @@ int Runtime::arrowUnder(int x, int y) const {
 }
 
 int Runtime::tapClicks(const Event& finger) {
-  const std::int64_t now = backend_.nowMs();
+  const std::int64_t now = finger.timeMs >= 0 ? finger.timeMs : backend_.nowMs();
   const bool again = lastTap_.clicks > 0 && now - lastTap_.at <= kDoubleTapMs &&
                      std::abs(finger.x - lastTap_.x) <= kDoubleTapDistance &&
                      std::abs(finger.y - lastTap_.y) <= kDoubleTapDistance;

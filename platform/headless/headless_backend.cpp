@@ -96,8 +96,8 @@ void HeadlessBackend::pushFinger(Event::Type type, std::int64_t finger, int x, i
   push({.type = type, .x = x, .y = y, .finger = finger});
 }
 
-void HeadlessBackend::fingerDown(std::int64_t finger, int x, int y) {
-  pushFinger(Event::Type::FingerDown, finger, x, y);
+void HeadlessBackend::fingerDown(std::int64_t finger, int x, int y, std::int64_t timeMs) {
+  push({.type = Event::Type::FingerDown, .x = x, .y = y, .finger = finger, .timeMs = timeMs});
 }
 
 void HeadlessBackend::fingerMove(std::int64_t finger, int x, int y) {

@@ -47,7 +47,8 @@ class HeadlessBackend : public Backend {
   void mouseUp(int x, int y, int button = 1);
   void click(int x, int y, int button = 1);  // down and up
   // Touch: each finger by its own id, in screen pixels.
-  void fingerDown(std::int64_t finger, int x, int y);
+  // timeMs: when the finger came, where that is earlier than the loop handles it (-1: then).
+  void fingerDown(std::int64_t finger, int x, int y, std::int64_t timeMs = -1);
   void fingerMove(std::int64_t finger, int x, int y);
   void fingerUp(std::int64_t finger, int x, int y);
   void padStart();  // a gamepad's Start pressed and released: Enter, marked as Start

@@ -150,6 +150,7 @@ bool fingerAt(Event& out, Event::Type type, const SDL_TouchFingerEvent& f, const
   const int y = std::clamp(static_cast<int>(f.y * static_cast<float>(h)), 0, std::max(0, h - 1));
   mouseAt(out, type, x, y, view);
   out.finger = static_cast<std::int64_t>(f.fingerId);
+  out.timeMs = f.timestamp;  // SDL_GetTicks, the low half of the clock's SDL_GetTicks64
   return true;
 }
 

@@ -366,6 +366,13 @@ class Phone(Page):
         self.finger_down(x, y)
         self.finger_up()
 
+    def double_tap(self, x, y):
+        """Two taps on one spot, as quickly as DevTools sends them."""
+        at = dict(self._at(x, y), id=0)
+        for _ in range(2):
+            self._touch("touchStart", [at])
+            self._touch("touchEnd", [])
+
     def click(self, x, y, button=1):
         self.tap(x, y)
 

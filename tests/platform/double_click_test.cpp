@@ -153,6 +153,18 @@ TEST(DoubleTap, ASecondTapSoonAndNearPressesNothing) {
   }
 }
 
+TEST(DoubleTap, TapsCountByWhenTheyCameNotWhenABusyLoopHandlesThem) {
+  Menu menu;
+  const std::int64_t start = menu.env.backend.nowMs();
+  menu.env.backend.fingerDown(1, kEntryX, kEntryY, start);
+  menu.env.backend.fingerUp(1, kEntryX, kEntryY);
+  menu.drain();
+  menu.env.runtime.runFor(2 * kDoubleTapMs);
+  menu.env.backend.fingerDown(1, kEntryX, kEntryY, start + 100);
+  menu.env.backend.fingerUp(1, kEntryX, kEntryY);
+  EXPECT_EQ(menu.drain(), (Log{"page release 1"}));
+}
+
 TEST(DoubleTap, AThirdTapInARowPressesAgain) {
   Menu menu;
   menu.tapAfter(0, kEntryX, kEntryY);

@@ -74,8 +74,7 @@ class PhoneTest(b.PageTestCase):
     def test_a_double_tap_on_settings_opens_the_page_and_no_prompt(self):
         p = self.page
         ui.wait_menu(p, "the menu is drawn")
-        p.tap(*ui.ENTRY_POINTS[ui.SETTINGS])
-        p.tap(*ui.ENTRY_POINTS[ui.SETTINGS])  # the second lands on the description
+        p.double_tap(*ui.ENTRY_POINTS[ui.SETTINGS])  # the second lands on the description
         p.wait(lambda s: ui.page_shown(p, s), "the settings page opens")
         # Taps are handled in order, and under a prompt OK would close no page.
         p.tap(*ui.OK_POINT)
