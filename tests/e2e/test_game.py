@@ -174,9 +174,9 @@ class GameTest(GamePlay, h.WindowTestCase):
         g = self.game
 
         def scenario():
-            last = ui.head_moves(g, 2)[-1]
+            # Paused early: a busy machine's slow looks then cannot outlast the snake's run.
             g.key("p")
-            ui.wait_paused(g, "P pauses the game")
+            last = ui.head_centre(g, ui.wait_paused(g, "P pauses the game"))
             last = self.still_paused(last)
             g.key("p")
             self.assert_straight(ui.head_moves(g, STRAIGHT_TICKS + 1, last=last))
@@ -196,17 +196,14 @@ class GameTest(GamePlay, h.WindowTestCase):
             lambda: self.display.xdotool("search", "--class", "XClock", check=False).split(),
             "the second window appears")[0]
 
-        def look_away(last):
-            # The key is still down when the keyboard goes elsewhere, and is let go there.
-            self.focus(other)
-            ui.wait_paused(g, "losing the keyboard pauses the game")
-            return last
-
         def scenario():
             self.focus(window)
-            _, _, last = self.hold_until_turned("Left", ui.head_moves(g, 2), look_away)
+            # The key is still down when the keyboard goes elsewhere, and is let go there.
+            with self.display.held("Left"):
+                self.focus(other)
+                shot = ui.wait_paused(g, "losing the keyboard pauses the game")
             self.focus(window)
-            last = self.still_paused(last)
+            last = self.still_paused(ui.head_centre(g, shot))
             # Going on, the arrow let go while away turns nothing.
             g.key("p")
             self.assert_straight(ui.head_moves(g, STRAIGHT_TICKS + 1, last=last))
