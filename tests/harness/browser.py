@@ -293,13 +293,26 @@ class Page(h.Game):
         actions.pointer_action.pointer_down(which).pointer_up(which)
         actions.perform()
 
+    # Dispatches two presses of a double click on the canvas within one script: sent one by one,
+    # a busy machine spreads them past the double-click time. The browser's own count goes with
+    # each press (detail), as it does for the real mouse.
+    _DOUBLE_CLICK = """
+      var c = document.getElementById("canvas"), r = c.getBoundingClientRect();
+      var x = r.left + (arguments[0] + 0.5) * r.width / arguments[2];
+      var y = r.top + (arguments[1] + 0.5) * r.height / arguments[3];
+      [1, 2].forEach(function (n) {
+        ["mousedown", "mouseup"].forEach(function (type) {
+          c.dispatchEvent(new MouseEvent(type, {bubbles: true, cancelable: true, view: window,
+            clientX: x, clientY: y, button: 0, buttons: type === "mousedown" ? 1 : 0,
+            detail: n}));
+        });
+      });"""
+
     def double_click(self, x, y):
-        """Two clicks of the left button, well within the double-click time."""
-        actions, dx, dy = self._pointer(x, y)
-        actions.pointer_action.move_to(self.canvas, dx, dy)
-        for _ in range(2):
-            actions.pointer_action.pointer_down(MouseButton.LEFT).pointer_up(MouseButton.LEFT)
-        actions.perform()
+        """A double click of the left button at x, y of the picture, the pointer moved there
+        first."""
+        self.move(x, y)
+        self.driver.execute_script(self._DOUBLE_CLICK, x, y, h.DESIGN_W, h.DESIGN_H)
 
     def key(self, *names):
         for name in names:
@@ -366,12 +379,22 @@ class Phone(Page):
         self.finger_down(x, y)
         self.finger_up()
 
+    # Two taps within one script, as the double click above.
+    _DOUBLE_TAP = """
+      var c = document.getElementById("canvas"), r = c.getBoundingClientRect();
+      var x = r.left + (arguments[0] + 0.5) * r.width / arguments[2];
+      var y = r.top + (arguments[1] + 0.5) * r.height / arguments[3];
+      for (var n = 0; n < 2; n++) {
+        var t = new Touch({identifier: 7, target: c, clientX: x, clientY: y});
+        c.dispatchEvent(new TouchEvent("touchstart", {bubbles: true, cancelable: true,
+          touches: [t], targetTouches: [t], changedTouches: [t]}));
+        c.dispatchEvent(new TouchEvent("touchend", {bubbles: true, cancelable: true,
+          touches: [], targetTouches: [], changedTouches: [t]}));
+      }"""
+
     def double_tap(self, x, y):
-        """Two taps on one spot, as quickly as DevTools sends them."""
-        at = dict(self._at(x, y), id=0)
-        for _ in range(2):
-            self._touch("touchStart", [at])
-            self._touch("touchEnd", [])
+        """Two taps on one spot of the picture, well within the double-tap time."""
+        self.driver.execute_script(self._DOUBLE_TAP, x, y, h.DESIGN_W, h.DESIGN_H)
 
     def click(self, x, y, button=1):
         self.tap(x, y)
