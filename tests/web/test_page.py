@@ -21,7 +21,7 @@ STEP = ui.STEP
 # The easiest difficulty's beat: frames drawn while the snake runs straight, unwatched.
 EASIEST_TICK_MS = 300
 BEAT_SLACK_MS = 60
-BEAT_WATCH_S = 1.5
+BEAT_FRAMES = 5
 # How many ticks a look at the canvas may lag.
 SLACK_STEPS = 2
 # Records when the page draws (each tick of a game draws once).
@@ -181,8 +181,8 @@ class PageTest(b.PageTestCase):
         # Unwatched for a while (reading the canvas takes the page's time too), then the
         # intervals between its frames: one tick each.
         p.driver.execute_script("frameTimes.length = 0;")
-        time.sleep(BEAT_WATCH_S)
-        times = p.driver.execute_script("return frameTimes;")
+        times = h.wait_until(lambda: (t := p.driver.execute_script("return frameTimes;")) and
+                             len(t) >= BEAT_FRAMES and t, "the game draws its ticks")
         gaps = [b - a for a, b in zip(times, times[1:])]
         self.assertGreaterEqual(len(gaps), 3, f"frames at {times}")
         # Ticks keep their beat: one late by a busy machine brings the next one sooner, so the
