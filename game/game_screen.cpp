@@ -117,9 +117,19 @@ void GameScreen::bindControls() {
   imgend = &form_.image("imgend");
 
   Timer1->onTimer = [this] { Timer1_Timer(); };
-  Picture1->onKeyDown = [this](int k, int s) { Picture1_KeyDown(k, s); };
-  Picture1->onKeyUp = [this](int k, int s) { Picture1_KeyUp(k, s); };
+  Picture1->onKeyDown = [this](int k, int s) {
+    if (!pause_->keyDown(k, m_.gameOver)) Picture1_KeyDown(k, s);
+  };
+  Picture1->onKeyUp = [this](int k, int s) {
+    if (!pause_->keyUp(k)) Picture1_KeyUp(k, s);
+  };
   imgend->onClick = [this] { imgend_Click(); };
+
+  pause_ = std::make_unique<Pause>(
+      *Timer1, *Picture1, [this] { showPause(); },
+      [this](int k, int s) { Picture1_KeyUp(k, s); });
+  Picture1->onLostFocus = [this] { pause_->lostFocus(m_.gameOver); };
+  Picture1->onPadStart = [this] { return pause_->padStart(m_.gameOver); };
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -555,6 +565,17 @@ void GameScreen::EndGame() {
 void GameScreen::imgend_Click() {
   form_.Unload();
   if (menu_) menu_->Show();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The pause, printed as the end of a game is; the next tick's Cls takes it away again
+
+void GameScreen::showPause() {
+  Picture1->FontTransparent = false;
+  printAt(*Label6, texts::game::kPaused, true);
+  printAt(*Label7, texts::game::kPausedByTouch, false);
+  printAt(*Label8, texts::game::kPausedHow, false);
+  Picture1->FontTransparent = true;
 }
 
 }  // namespace game

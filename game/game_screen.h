@@ -3,12 +3,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "game/module1.h"
+#include "game/pause.h"
 #include "game/placement.h"
 #include "platform/form.h"
 #include "platform/runtime.h"
@@ -37,6 +39,9 @@ class GameScreen {
   void Advance(std::int32_t x, std::int32_t y);
   void EndGame();
   void imgend_Click();
+
+  // Whether the player has paused the game (beyond the design: see game/pause.h).
+  bool paused() const { return pause_ && pause_->paused(); }
 
   // The length as the status panel shows it ("003", "042", " 100 "; nothing from 1000 on).
   static std::string lengthText(std::int32_t length);
@@ -82,6 +87,7 @@ class GameScreen {
   std::optional<Position> placeClearOf(const std::vector<Obstacle>& all,
                                        const std::vector<Obstacle>& fewer, Position& lastDraw);
   void printAt(const platform::Label& style, std::string_view text, bool copyFontName);
+  void showPause();
 
   platform::Runtime& rt_;
   Module1& m_;
@@ -89,6 +95,7 @@ class GameScreen {
   platform::Form* menu_ = nullptr;
   // A turn key pressed since the last tick; a tap released before the tick still turns once.
   int tappedTurn_ = kNoTurn;
+  std::unique_ptr<Pause> pause_;  // of the loaded screen
 
   // Controls of the loaded screen, by their design names. The hidden ones are never shown: the
   // game paints their pictures and prints in their fonts, colours and places.

@@ -216,6 +216,11 @@ class PictureBox : public Control {
 
   KeyHandler onKeyDown;
   KeyHandler onKeyUp;
+  // The window lost the keyboard while this box had the focus (held keys already let go).
+  std::function<void()> onLostFocus;
+  // A gamepad's Start pressed while this box has the focus: true when the screen took it,
+  // false to have it be Enter.
+  std::function<bool()> onPadStart;
 
  private:
   enum class State : std::uint8_t {

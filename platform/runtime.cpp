@@ -216,9 +216,7 @@ void Runtime::dispatch(const Event& e) {
       fingerUp(e);
       break;
     case Event::Type::FocusLost:
-      fingers_.clear();  // their keys are released with the keyboard's below
-      releaseHeldKeys();
-      heldButtons_ = 0;
+      lostFocus();
       break;
     case Event::Type::MouseMove:
     case Event::Type::MouseDown:
@@ -245,8 +243,10 @@ void Runtime::keyDown(const Event& e) {
   const std::uint64_t front = frontChanges_;
   if (dialog_) {
     toDialog(e);
-  } else if (PictureBox* box = focusedBox(); box && box->onKeyDown) {
-    box->onKeyDown(e.key, e.shift);
+  } else if (PictureBox* box = focusedBox()) {
+    // A pad's Start is Enter, except where the screen takes it for a use of its own.
+    const bool taken = e.padStart && box->onPadStart && box->onPadStart();
+    if (!taken && box->onKeyDown) box->onKeyDown(e.key, e.shift);
   }
   if (frontChanges_ == front) return;
   // Still held unless the handler's prompt lost the keyboard meanwhile.
@@ -267,6 +267,16 @@ void Runtime::releaseHeldKeys() {
   for (const auto& entry : held) keyUp(entry.first, 0);
 }
 
+// The window lost the keyboard (another window, a hidden page): what was held is let go, and the
+// focused picture box hears of it, as the design's run time raises LostFocus.
+void Runtime::lostFocus() {
+  fingers_.clear();  // their keys are released with the keyboard's below
+  releaseHeldKeys();
+  heldButtons_ = 0;
+  if (dialog_) return;
+  if (PictureBox* box = focusedBox(); box && box->onLostFocus) box->onLostFocus();
+}
+
 // The prompt takes all input while it is up; an answer closes it (InputBox returns).
 void Runtime::toDialog(const Event& e) {
   if (dialog_->handle(e)) invalidate(dialog_->bounds());
@@ -276,6 +286,13 @@ void Runtime::toDialog(const Event& e) {
 void Runtime::dispatchMouse(const Event& e) {
   if (e.type == Event::Type::MouseDown) heldButtons_ |= e.button;
   if (e.type == Event::Type::MouseUp) heldButtons_ &= ~e.button;
+  if (e.type == Event::Type::MouseDown && e.clicks % 2 == 0) {
+    // The second press of a double-click: the design's run time raises DblClick for it, which
+    // no screen listens for, so it presses nothing, even where the first click opened a page
+    // or a prompt, and its release clicks nothing.
+    pressed_ = nullptr;
+    return;
+  }
   if (dialog_) {
     toDialog(e);
     return;
@@ -300,7 +317,9 @@ void Runtime::dispatchMouse(const Event& e) {
       break;
     case Event::Type::MouseDown:
       pressed_ = c;
-      if (c && c->onMouseDown) c->onMouseDown(args);
+      // Called through a copy: a handler may take itself off its control (a pause that a tap on
+      // the field ends gives the field back to the fingers' keys).
+      if (c && c->onMouseDown) MouseHandler(c->onMouseDown)(args);
       break;
     case Event::Type::MouseUp:
       if (c && c->onMouseUp) c->onMouseUp(args);
@@ -329,7 +348,7 @@ void Runtime::fingerDown(const Event& e) {
     fingerShift_ = {at.x - e.x, at.y - e.y};
     // Moved there first, as a mouse would be, so hot areas light up before the press.
     mouseFromFinger(Event::Type::MouseMove, e);
-    mouseFromFinger(Event::Type::MouseDown, e);
+    mouseFromFinger(Event::Type::MouseDown, e, tapClicks(e));
     return;
   }
   const int key = arrowUnder(e.x, e.y);
@@ -418,9 +437,19 @@ int Runtime::arrowUnder(int x, int y) const {
   return x < r.x + r.w / 2 ? key::Left : key::Right;
 }
 
-void Runtime::mouseFromFinger(Event::Type type, const Event& finger) {
+int Runtime::tapClicks(const Event& finger) {
+  const std::int64_t now = finger.timeMs >= 0 ? finger.timeMs : backend_.nowMs();
+  const bool again = lastTap_.clicks > 0 && now - lastTap_.at <= kDoubleTapMs &&
+                     std::abs(finger.x - lastTap_.x) <= kDoubleTapDistance &&
+                     std::abs(finger.y - lastTap_.y) <= kDoubleTapDistance;
+  lastTap_ = {now, finger.x, finger.y, again ? lastTap_.clicks + 1 : 1};
+  return lastTap_.clicks;
+}
+
+void Runtime::mouseFromFinger(Event::Type type, const Event& finger, int clicks) {
   Event m;
   m.type = type;
+  m.clicks = clicks;
   m.button = type == Event::Type::MouseMove ? 0 : button::Left;
   m.x = finger.x + fingerShift_.x;
   m.y = finger.y + fingerShift_.y;

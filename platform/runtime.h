@@ -21,6 +21,12 @@ namespace platform {
 
 class InputDialog;
 
+// A second tap of the finger that is the mouse is a double-click's second press within this
+// time of the tap before (the desktops' usual double-click time) and this far from it, in
+// logical pixels (about a fingertip on a phone showing the picture across its screen).
+inline constexpr std::int64_t kDoubleTapMs = 500;
+inline constexpr int kDoubleTapDistance = 40;
+
 class Runtime final : public FormHost {
  public:
   // promptLook: how InputBox's dialog looks and what its buttons say.
@@ -86,7 +92,9 @@ class Runtime final : public FormHost {
   // The finger, moved onto a small target it just misses.
   Event withinReach(const Event& finger) const;
   int arrowUnder(int x, int y) const;  // 0 outside the focused picture box
-  void mouseFromFinger(Event::Type type, const Event& finger);
+  void mouseFromFinger(Event::Type type, const Event& finger, int clicks = 1);
+  int tapClicks(const Event& finger);  // counts taps in quick succession, as clicks are counted
+  void lostFocus();
   void toDialog(const Event& e);
   Form* frontForm() const;
   PictureBox* focusedBox() const;  // the front form's focused picture box, if any
@@ -153,6 +161,12 @@ class Runtime final : public FormHost {
   struct {
     int x = 0, y = 0;
   } fingerShift_;
+  // The last tap of a finger that was the mouse, and the count of taps it ended.
+  struct Tap {
+    std::int64_t at = 0;
+    int x = 0, y = 0;
+    int clicks = 0;
+  } lastTap_;
   std::uint64_t frontChanges_ = 0;
   Control* pressed_ = nullptr;  // control that got the last mouse down, for Click
   std::vector<std::unique_ptr<Control>> retiredControls_;

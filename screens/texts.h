@@ -76,6 +76,10 @@ inline constexpr std::string_view kSummaryMiddle =
     " článků dlouhého hada a celkově jste nasbírali napětí ";
 inline constexpr std::string_view kSummaryEnd = " V";
 inline constexpr std::string_view kContinue = "Pro pokračování stiskněte Enter!";
+// The pause, in the end text's places.
+inline constexpr std::string_view kPaused = "Pauza";
+inline constexpr std::string_view kPausedByTouch = "Na dotykové obrazovce klepněte do hracího pole.";
+inline constexpr std::string_view kPausedHow = "Pro pokračování stiskněte P!";
 }  // namespace game
 
 }  // namespace texts

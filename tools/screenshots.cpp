@@ -66,5 +66,13 @@ int main(int argc, char** argv) {
     for (int tick = 0; tick < 200 && !p.m.gameOver; ++tick) p.rt.runFor(100);
     save(p, dir + "/game-over.png");
   }
+  {
+    soak::Program p(kSeed, 800, 600);
+    p.press(key::Enter);
+    p.press(key::Enter);
+    p.rt.runFor(500);
+    p.press('P');
+    save(p, dir + "/game-paused.png");
+  }
   return failures == 0 ? 0 : 1;
 }

@@ -79,8 +79,8 @@ void HeadlessBackend::pushMouse(Event::Type type, int x, int y, int button) {
 
 void HeadlessBackend::mouseMove(int x, int y) { pushMouse(Event::Type::MouseMove, x, y, 0); }
 
-void HeadlessBackend::mouseDown(int x, int y, int button) {
-  pushMouse(Event::Type::MouseDown, x, y, button);
+void HeadlessBackend::mouseDown(int x, int y, int button, int clicks) {
+  push({.type = Event::Type::MouseDown, .button = button, .clicks = clicks, .x = x, .y = y});
 }
 
 void HeadlessBackend::mouseUp(int x, int y, int button) {
@@ -96,8 +96,8 @@ void HeadlessBackend::pushFinger(Event::Type type, std::int64_t finger, int x, i
   push({.type = type, .x = x, .y = y, .finger = finger});
 }
 
-void HeadlessBackend::fingerDown(std::int64_t finger, int x, int y) {
-  pushFinger(Event::Type::FingerDown, finger, x, y);
+void HeadlessBackend::fingerDown(std::int64_t finger, int x, int y, std::int64_t timeMs) {
+  push({.type = Event::Type::FingerDown, .x = x, .y = y, .finger = finger, .timeMs = timeMs});
 }
 
 void HeadlessBackend::fingerMove(std::int64_t finger, int x, int y) {
@@ -106,6 +106,11 @@ void HeadlessBackend::fingerMove(std::int64_t finger, int x, int y) {
 
 void HeadlessBackend::fingerUp(std::int64_t finger, int x, int y) {
   pushFinger(Event::Type::FingerUp, finger, x, y);
+}
+
+void HeadlessBackend::padStart() {
+  push({.type = Event::Type::KeyDown, .key = key::Enter, .fromPad = true, .padStart = true});
+  push({.type = Event::Type::KeyUp, .key = key::Enter, .fromPad = true, .padStart = true});
 }
 
 void HeadlessBackend::focusLost() { push({.type = Event::Type::FocusLost}); }

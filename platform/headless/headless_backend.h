@@ -43,13 +43,17 @@ class HeadlessBackend : public Backend {
   void keyUp(int key);
   void typeText(const std::string& utf8);
   void mouseMove(int x, int y);
-  void mouseDown(int x, int y, int button = 1);
+  // clicks: the press's count in a quick succession, as a window system gives it (2: the second
+  // press of a double-click).
+  void mouseDown(int x, int y, int button = 1, int clicks = 1);
   void mouseUp(int x, int y, int button = 1);
   void click(int x, int y, int button = 1);  // down and up
   // Touch: each finger by its own id, in screen pixels.
-  void fingerDown(std::int64_t finger, int x, int y);
+  // timeMs: when the finger came, where that is earlier than the loop handles it (-1: then).
+  void fingerDown(std::int64_t finger, int x, int y, std::int64_t timeMs = -1);
   void fingerMove(std::int64_t finger, int x, int y);
   void fingerUp(std::int64_t finger, int x, int y);
+  void padStart();  // a gamepad's Start pressed and released: Enter, marked as Start
   void focusLost();
   void expose();  // the window was uncovered: everything must be painted again
   void quit();

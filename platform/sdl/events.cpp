@@ -79,6 +79,8 @@ int keyFromSdl(SDL_Keycode sym, std::uint16_t mod) {
     case SDLK_LALT:
     case SDLK_RALT:
       return key::Alt;
+    case SDLK_PAUSE:
+      return key::Pause;
     case SDLK_KP_MULTIPLY:
       return key::NumpadMultiply;
     case SDLK_KP_PLUS:
@@ -148,6 +150,7 @@ bool fingerAt(Event& out, Event::Type type, const SDL_TouchFingerEvent& f, const
   const int y = std::clamp(static_cast<int>(f.y * static_cast<float>(h)), 0, std::max(0, h - 1));
   mouseAt(out, type, x, y, view);
   out.finger = static_cast<std::int64_t>(f.fingerId);
+  out.timeMs = f.timestamp;  // SDL_GetTicks, the low half of the clock's SDL_GetTicks64
   return true;
 }
 
@@ -184,6 +187,7 @@ bool translateEvent(const SDL_Event& e, const Viewport& view, Event& out) {
       mouseAt(out, e.type == SDL_MOUSEBUTTONDOWN ? Event::Type::MouseDown : Event::Type::MouseUp,
               e.button.x, e.button.y, view);
       out.button = b;
+      out.clicks = e.button.clicks;
       return true;
     }
     case SDL_FINGERDOWN:
@@ -194,7 +198,9 @@ bool translateEvent(const SDL_Event& e, const Viewport& view, Event& out) {
       return fingerAt(out, Event::Type::FingerUp, e.tfinger, view);
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
+        // A hidden window (a page whose tab is hidden) has lost the keyboard as surely.
         case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_HIDDEN:
           out = Event{};
           out.type = Event::Type::FocusLost;
           return true;

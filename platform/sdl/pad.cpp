@@ -128,14 +128,15 @@ void Pads::button(Pad& pad, std::uint8_t sdlButton, bool down, std::int64_t now)
     Source source;
     int what;
   };
-  // A and Start answer as Enter, B and Back as Escape; X clicks where the pointer is.
+  // A and Start answer as Enter (Start marked so, for a screen that has a use of its own for it),
+  // B and Back as Escape; X clicks where the pointer is.
   static constexpr Mapping kButtons[] = {
       {SDL_CONTROLLER_BUTTON_DPAD_UP, DpadUp, key::Up},
       {SDL_CONTROLLER_BUTTON_DPAD_DOWN, DpadDown, key::Down},
       {SDL_CONTROLLER_BUTTON_DPAD_LEFT, DpadLeft, key::Left},
       {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, DpadRight, key::Right},
       {SDL_CONTROLLER_BUTTON_A, ButtonA, key::Enter},
-      {SDL_CONTROLLER_BUTTON_START, ButtonStart, key::Enter},
+      {SDL_CONTROLLER_BUTTON_START, ButtonStart, kStart},
       {SDL_CONTROLLER_BUTTON_B, ButtonB, key::Escape},
       {SDL_CONTROLLER_BUTTON_BACK, ButtonBack, key::Escape},
       {SDL_CONTROLLER_BUTTON_X, ButtonX, kClick},
@@ -191,7 +192,8 @@ Event Pads::heldEvent(int what, bool down) const {
     e.y = static_cast<int>(pointerY_);
   } else {
     e.type = down ? Event::Type::KeyDown : Event::Type::KeyUp;
-    e.key = what;
+    e.key = what == kStart ? key::Enter : what;
+    e.padStart = what == kStart;
   }
   return e;
 }

@@ -69,8 +69,9 @@ class Pads {
   std::int64_t dueIn(std::int64_t now) const;
 
  private:
-  // What a pad's control holds: a key code, or the left mouse button.
+  // What a pad's control holds: a key code, the left mouse button, or Start's Enter.
   static constexpr int kClick = -1;
+  static constexpr int kStart = -2;
   enum Source {
     DpadUp,
     DpadDown,

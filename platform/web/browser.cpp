@@ -148,6 +148,32 @@ EM_JS(void, voltaris_program_ended, (), {
   if (Module.onProgramEnd) Module.onProgramEnd();
 });
 
+// The page's own count of a mouse press (its detail) and how late a touch reaches the program:
+// the browser counts presses by when they happened, where SDL counts them (and stamps fingers)
+// when its handler runs, which a busy page holds back until the program next waits. Each press
+// or new finger on the canvas queues one entry, in the order SDL queues its events.
+EM_JS(void, voltaris_watch_presses, (), {
+  var presses = Module.voltarisPresses = [];
+  var lags = Module.voltarisTouchLags = [];
+  Module.canvas.addEventListener("mousedown", function(e) {
+    if (e.button <= 2) presses.push(e.detail);  // the buttons SDL reports
+  }, true);
+  Module.canvas.addEventListener("touchstart", function(e) {
+    var lag = Math.max(0, performance.now() - e.timeStamp);
+    for (var i = 0; i < e.changedTouches.length; i++) lags.push(lag);
+  }, true);
+});
+
+EM_JS(int, voltaris_press_count, (), {
+  var q = Module.voltarisPresses;
+  return q && q.length ? q.shift() : 0;
+});
+
+EM_JS(int, voltaris_touch_lag, (), {
+  var q = Module.voltarisTouchLags;
+  return q && q.length ? Math.round(q.shift()) : 0;
+});
+
 // clang-format on
 
 namespace platform::browser {
@@ -201,6 +227,19 @@ void pushKey(SDL_Keycode sym) {
 // About a frame: pads are read as often as the page draws.
 constexpr std::int64_t kPadPollMs = 16;
 
+// SDL's next event, its press counted and its finger stamped as the page saw them.
+int poll(SDL_Event* event) {
+  if (!SDL_PollEvent(event)) return 0;
+  if (event->type == SDL_MOUSEBUTTONDOWN && event->button.which != SDL_TOUCH_MOUSEID) {
+    if (const int clicks = voltaris_press_count(); clicks > 0) {
+      event->button.clicks = static_cast<Uint8>(std::min(clicks, 255));
+    }
+  } else if (event->type == SDL_FINGERDOWN) {
+    event->tfinger.timestamp -= static_cast<Uint32>(voltaris_touch_lag());
+  }
+  return 1;
+}
+
 int wakeOnEvent(void*, SDL_Event*) {
   voltaris_wake();
   return 0;
@@ -210,17 +249,18 @@ int wakeOnEvent(void*, SDL_Event*) {
 
 void windowOpened() {
   SDL_AddEventWatch(wakeOnEvent, nullptr);
+  voltaris_watch_presses();
   voltaris_window_opened();
 }
 
 int waitEvent(SDL_Event* event, std::int64_t timeoutMs) {
-  if (SDL_PollEvent(event)) return 1;
+  if (poll(event)) return 1;
   if (timeoutMs == 0) return 0;
   std::int64_t sleep = std::min<std::int64_t>(timeoutMs, INT32_MAX);  // negative: no limit
   // A pad's buttons raise no event: SDL sees them only when it polls the pads, on each pump.
   if (SDL_NumJoysticks() > 0) sleep = sleep < 0 ? kPadPollMs : std::min(sleep, kPadPollMs);
   voltaris_sleep(static_cast<int>(sleep));
-  return SDL_PollEvent(event);
+  return poll(event);
 }
 
 void present(const Canvas& frame, std::span<const Rect> dirty) {

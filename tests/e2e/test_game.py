@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-# @file A game in the real window: first frame, steering by held keys, focus loss, crash, leaving,
-# and keys held across a click that changes the screen.
+# @file A game in the real window: first frame, steering by held keys, the pause by P and by focus
+# loss, crash, leaving, and keys held across a click that changes the screen.
 import shutil
 import subprocess
 import time
@@ -32,6 +32,8 @@ HELD_MOVES = 7
 TURNING_MOVES = 3
 # Changes of the highlight that show a held arrow still moving it.
 HIGHLIGHT_MOVES = 3
+# A paused game is watched this long (three ticks of the easiest difficulty) for a tick.
+PAUSE_WATCH_S = 0.9
 
 
 class InTheWay(ui.Crashed):
@@ -152,14 +154,28 @@ class GameTest(GamePlay, h.WindowTestCase):
             for key, way in (("Left", 1), ("Right", -1)):
                 turned, positions, _ = self.hold_until_turned(key, positions)
                 self.assertEqual(turned > 0, way > 0, f"{key} turned {turned:.0f} degrees")
-                # Let go, and the new heading holds.
-                positions += ui.head_moves(g, STRAIGHT_TICKS, last=positions[-1])
-                self.assert_straight(positions[-STRAIGHT_TICKS - 1 :])
-                positions = positions[-2:]
+                # Let go, and the new heading holds: from the first move seen after the release
+                # on (a busy game may take one more turning tick before it hears the release).
+                after = ui.head_moves(g, STRAIGHT_TICKS + 1, last=positions[-1])
+                self.assert_straight(after)
+                positions = after[-2:]
 
         self.in_fresh_games(scenario)
 
-    def test_turning_stops_when_the_window_loses_the_keyboard(self):
+    def test_p_pauses_the_game_and_p_goes_on(self):
+        g = self.game
+
+        def scenario():
+            # Paused early: a busy machine's slow looks then cannot outlast the snake's run.
+            g.key("p")
+            last = ui.head_centre(g, ui.wait_paused(g, "P pauses the game"))
+            last = self.still_paused(last)
+            g.key("p")
+            self.assert_straight(ui.head_moves(g, STRAIGHT_TICKS + 1, last=last))
+
+        self.in_fresh_games(scenario)
+
+    def test_a_game_pauses_when_the_window_loses_the_keyboard_and_stays_paused(self):
         g = self.game
         if shutil.which("xclock") is None:
             self.skipTest("xclock is not installed (x11-apps)")
@@ -172,19 +188,27 @@ class GameTest(GamePlay, h.WindowTestCase):
             lambda: self.display.xdotool("search", "--class", "XClock", check=False).split(),
             "the second window appears")[0]
 
-        def look_away(last):
-            # The key is still down when the keyboard goes elsewhere, and is let go there.
-            self.focus(other)
-            return ui.head_moves(g, STRAIGHT_TICKS + 1, last=last)
-
         def scenario():
             self.focus(window)
-            _, _, away = self.hold_until_turned("Left", ui.head_moves(g, 2), look_away)
+            # The key is still down when the keyboard goes elsewhere, and is let go there.
+            with self.display.held("Left"):
+                self.focus(other)
+                shot = ui.wait_paused(g, "losing the keyboard pauses the game")
             self.focus(window)
-            back = ui.head_moves(g, STRAIGHT_TICKS, last=away[-1])
-            self.assert_straight(away + back)
+            last = self.still_paused(ui.head_centre(g, shot))
+            # Going on, the arrow let go while away turns nothing.
+            g.key("p")
+            self.assert_straight(ui.head_moves(g, STRAIGHT_TICKS + 1, last=last))
 
         self.in_fresh_games(scenario)
+
+    def still_paused(self, last):
+        """Checks that the pause still shows after some ticks' time (the next tick would wipe
+        it), and returns the head's last place, or `last` where the pause's words hide it."""
+        time.sleep(PAUSE_WATCH_S)
+        shot = self.game.shot()
+        self.assertTrue(ui.paused(self.game, shot), "the game went on by itself")
+        return ui.head_centre(self.game, shot) or last
 
     def test_a_crash_shows_the_summary_and_only_then_enter_leaves(self):
         g = self.game

@@ -144,11 +144,10 @@ class WindowModeTest(MenuInAWindow, h.WindowTestCase):
                 self.assertLess(before - start, h.DEFAULT_WAIT_S, "the snake stopped")
                 earliest = before
 
-        def scenario():
+        def scenario(switches):
             row = ui.head_moves(g, 1)[0][1]
             a0, b0, p0 = tick_seen(row)
-            for keys, windowed in (("F11", True), ("alt+Return", False),
-                                   ("alt+KP_Enter", True), ("F11", False)):
+            for keys, windowed in switches:
                 self.switch(keys, windowed)
             g.shot()  # the last switch's repaint done
             a1, b1, p1 = tick_seen(row)
@@ -161,8 +160,15 @@ class WindowModeTest(MenuInAWindow, h.WindowTestCase):
             beat = round(steps) * TICK_S
             self.assertTrue(a1 - b0 - BEAT_SLACK <= beat <= b1 - a0 + BEAT_SLACK,
                             f"{steps:.0f} moves in {a1 - b0:.2f} to {b1 - a0:.2f} s")
+            g.key("Escape")
+            ui.wait_menu(g, "Escape leaves the game")
 
-        self.in_fresh_games(scenario)
+        # Both ways in one game, the other keys in another: a snake running straight from the
+        # start meets the wall in about 6 s, which four switches on a busy machine outlast.
+        for switches in ((("F11", True), ("alt+Return", False)),
+                         (("alt+KP_Enter", True), ("F11", False))):
+            with self.subTest(switches):
+                self.in_fresh_games(lambda: scenario(switches))
 
 class BigScreenTest(MenuInAWindow, h.WindowTestCase):
     """A screen that enlarges the full screen twice, with room for a window twice as big: the

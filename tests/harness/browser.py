@@ -315,6 +315,27 @@ class Page(h.Game):
         actions.pointer_action.pointer_down(which).pointer_up(which)
         actions.perform()
 
+    # Dispatches two presses of a double click on the canvas within one script: sent one by one,
+    # a busy machine spreads them past the double-click time. The browser's own count goes with
+    # each press (detail), as it does for the real mouse.
+    _DOUBLE_CLICK = """
+      var c = document.getElementById("canvas"), r = c.getBoundingClientRect();
+      var x = r.left + (arguments[0] + 0.5) * r.width / arguments[2];
+      var y = r.top + (arguments[1] + 0.5) * r.height / arguments[3];
+      [1, 2].forEach(function (n) {
+        ["mousedown", "mouseup"].forEach(function (type) {
+          c.dispatchEvent(new MouseEvent(type, {bubbles: true, cancelable: true, view: window,
+            clientX: x, clientY: y, button: 0, buttons: type === "mousedown" ? 1 : 0,
+            detail: n}));
+        });
+      });"""
+
+    def double_click(self, x, y):
+        """A double click of the left button at x, y of the picture, the pointer moved there
+        first."""
+        self.move(x, y)
+        self.driver.execute_script(self._DOUBLE_CLICK, x, y, h.DESIGN_W, h.DESIGN_H)
+
     def key(self, *names):
         for name in names:
             ActionChains(self.driver).send_keys(getattr(Keys, XDOTOOL_KEYS[name])).perform()
@@ -379,6 +400,23 @@ class Phone(Page):
     def tap(self, x, y):
         self.finger_down(x, y)
         self.finger_up()
+
+    # Two taps within one script, as the double click above.
+    _DOUBLE_TAP = """
+      var c = document.getElementById("canvas"), r = c.getBoundingClientRect();
+      var x = r.left + (arguments[0] + 0.5) * r.width / arguments[2];
+      var y = r.top + (arguments[1] + 0.5) * r.height / arguments[3];
+      for (var n = 0; n < 2; n++) {
+        var t = new Touch({identifier: 7, target: c, clientX: x, clientY: y});
+        c.dispatchEvent(new TouchEvent("touchstart", {bubbles: true, cancelable: true,
+          touches: [t], targetTouches: [t], changedTouches: [t]}));
+        c.dispatchEvent(new TouchEvent("touchend", {bubbles: true, cancelable: true,
+          touches: [], targetTouches: [], changedTouches: [t]}));
+      }"""
+
+    def double_tap(self, x, y):
+        """Two taps on one spot of the picture, well within the double-tap time."""
+        self.driver.execute_script(self._DOUBLE_TAP, x, y, h.DESIGN_W, h.DESIGN_H)
 
     def click(self, x, y, button=1):
         self.tap(x, y)

@@ -201,6 +201,8 @@ ATTEMPTS = 3
 SUMMARY_BOX_COLOUR = (34, 46, 130)
 # Where EndGame prints on its dark-blue boxes: heading, summary and the Enter prompt.
 SUMMARY_LINES = ((328, 232), (168, 259), (280, 278))
+# The pause prints its words on boxes in the same places; only "Konec hry!" reaches this far.
+END_HEADING_ONLY = (400, 232)
 END_BUTTON_POINT = (782, 583)
 # Places in the status panels: a sure sign that the game screen shows.
 STATUS_PANEL_STRIP = (0, 590, 120, 10)
@@ -245,13 +247,23 @@ def start_by_keys(game):
     return wait_game(game)
 
 
+def _boxed(game, shot, x, y):
+    return game.count(shot, x, y, 60, 12, lambda c: c == SUMMARY_BOX_COLOUR) >= 60 * 12 // 3
+
+
 def summary_shown(game, shot):
     """All three lines of the end-of-game summary sit on their dark-blue boxes."""
-    for x, y in SUMMARY_LINES:
-        box = game.count(shot, x, y, 60, 12, lambda c: c == SUMMARY_BOX_COLOUR)
-        if box < 60 * 12 // 3:
-            return False
-    return True
+    return all(_boxed(game, shot, x, y) for x, y in SUMMARY_LINES + (END_HEADING_ONLY,))
+
+
+def paused(game, shot):
+    """The pause's three lines sit on the same boxes, its heading "Pauza" shorter than the end's."""
+    return (all(_boxed(game, shot, x, y) for x, y in SUMMARY_LINES) and
+            not _boxed(game, shot, *END_HEADING_ONLY))
+
+
+def wait_paused(game, what):
+    return game.wait(lambda s: s if paused(game, s) else None, what)
 
 
 def head_centre(game, shot):

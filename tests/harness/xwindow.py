@@ -33,9 +33,10 @@ NEEDED_TOOLS = ("Xvfb", "openbox", "xdotool", "xwd")
 # The screens are drawn for this size and enlarged by whole numbers on big displays.
 DESIGN_W, DESIGN_H = 800, 600
 
-# How long the slowest expected change may take (a game tick is at most 300 ms; a start under
-# a loaded CI machine can take a few seconds).
-DEFAULT_WAIT_S = 10.0
+# How long the slowest expected change may take: a game tick is at most 300 ms, but a start on
+# a CI machine whose cores are all busy was seen to take over 10 s. Only a failing wait lasts so
+# long; a passing one returns when the change comes.
+DEFAULT_WAIT_S = 30.0
 POLL_S = 0.05
 # Long enough for the game to have reacted to input it will ignore.
 SETTLE_S = 0.4
@@ -406,6 +407,11 @@ class Game:
     def click(self, x, y, button=1):
         self.move(x, y)
         self.display.xdotool("click", button)
+
+    def double_click(self, x, y, button=1):
+        """Two clicks well within the desktop's double-click time."""
+        self.move(x, y)
+        self.display.xdotool("click", "--repeat", 2, "--delay", 80, button)
 
     def key(self, *names):
         self.display.xdotool("key", "--delay", 60, *names)

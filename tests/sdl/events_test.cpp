@@ -73,9 +73,11 @@ TEST(TranslateEvent, MouseIsInLogicalPixelsWithTheScreensButtons) {
   e.button.button = SDL_BUTTON_RIGHT;
   e.button.x = 1599;  // the last physical pixel still belongs to logical 799
   e.button.y = 1198;
+  e.button.clicks = 2;  // the second press of a double-click, as the desktop counts them
   ASSERT_TRUE(translateEvent(e, kScale, out));
   EXPECT_EQ(out.type, Event::Type::MouseDown);
   EXPECT_EQ(out.button, button::Right);
+  EXPECT_EQ(out.clicks, 2);
   EXPECT_EQ(out.x, 799);
   EXPECT_EQ(out.y, 599);
 
@@ -155,6 +157,7 @@ TEST(TranslateEvent, WindowTextAndQuitEvents) {
   };
   const Case cases[] = {
       {SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST, true, Event::Type::FocusLost},
+      {SDL_WINDOWEVENT, SDL_WINDOWEVENT_HIDDEN, true, Event::Type::FocusLost},
       {SDL_WINDOWEVENT, SDL_WINDOWEVENT_EXPOSED, true, Event::Type::Expose},
       // A new size means a new, blank window surface.
       {SDL_WINDOWEVENT, SDL_WINDOWEVENT_SIZE_CHANGED, true, Event::Type::Expose},

@@ -167,6 +167,16 @@ TEST_F(PadGameTest, AGameIsStartedSteeredAndLeftAndASettingChangedWithThePadAlon
         ticksHeld = ticks;
         tappedTurns = turnsRight(heading, m.heading);
       });
+  // Start pauses the game (no tick while paused) and goes on; on the menu it was Enter.
+  int ticksPaused = -1;
+  pad.tap(SDL_CONTROLLER_BUTTON_START, "paused", [&] { return game.paused(); });
+  pad.when(
+      "", [] { return true; }, [&] { ticks = 0; });
+  pad.waitMs(350);  // three ticks and a half
+  pad.when(
+      "", [] { return true; }, [&] { ticksPaused = ticks; });
+  pad.tap(SDL_CONTROLLER_BUTTON_START, "going on", [&] { return !game.paused(); });
+  pad.when("a tick after going on", [&] { return ticks >= 1; });
   // B leaves the game.
   pad.tap(SDL_CONTROLLER_BUTTON_B, "back on the menu", [&] { return !inGame(); });
 
@@ -199,6 +209,7 @@ TEST_F(PadGameTest, AGameIsStartedSteeredAndLeftAndASettingChangedWithThePadAlon
   EXPECT_GE(heldTurns, 4);
   EXPECT_LE(heldTurns, 6);
   EXPECT_EQ(tappedTurns, -1) << "over " << ticksHeld << " ticks";
+  EXPECT_EQ(ticksPaused, 0);
   EXPECT_GT(pointerX, kAreaX + 40) << "the pointer moved right";
   EXPECT_EQ(m.difficulty, "Lehká");
   EXPECT_FALSE(inGame());

@@ -22,7 +22,7 @@ STEP = ui.STEP
 # The easiest difficulty's beat: frames drawn while the snake runs straight, unwatched.
 EASIEST_TICK_MS = 300
 BEAT_SLACK_MS = 60
-BEAT_WATCH_S = 1.5
+BEAT_FRAMES = 5
 # How many ticks a look at the canvas may lag.
 SLACK_STEPS = 2
 # When the program presents (a present may put several pieces on the canvas).
@@ -31,6 +31,14 @@ FRAME_TIMES = ("window.frameTimes = [];"
 NORMAL_TICK_MS = 100
 # Long enough that catching up on the missed ticks would run the snake into the right wall.
 FREEZE_S = 3.0
+# Records when a key goes down on the page, before the program hears of it.
+PRESS_TIMES = ("window.pressTimes = [];"
+               "addEventListener('keydown', function () { pressTimes.push(performance.now()); },"
+               "  true);")
+# A paused game is watched this long (six ticks of Normální) for a tick; going on, this many
+# ticks are timed.
+PAUSE_WATCH_S = 0.6
+GOING_ON_TICKS = 5
 
 
 class PageTest(b.PageTestCase):
@@ -169,11 +177,13 @@ class PageTest(b.PageTestCase):
         # Unwatched for a while (reading the canvas takes the page's time too), then the
         # intervals between its frames: one tick each.
         p.driver.execute_script("frameTimes.length = 0;")
-        time.sleep(BEAT_WATCH_S)
-        times = p.driver.execute_script("return frameTimes;")
-        gaps = sorted(b - a for a, b in zip(times, times[1:]))
+        times = h.wait_until(lambda: (t := p.driver.execute_script("return frameTimes;")) and
+                             len(t) >= BEAT_FRAMES and t, "the game draws its ticks")
+        gaps = [b - a for a, b in zip(times, times[1:])]
         self.assertGreaterEqual(len(gaps), 3, f"frames at {times}")
-        self.assertAlmostEqual(gaps[len(gaps) // 2], EASIEST_TICK_MS, delta=BEAT_SLACK_MS,
+        # Ticks keep their beat: one late by a busy machine brings the next one sooner, so the
+        # mean interval holds where single ones wander.
+        self.assertAlmostEqual(sum(gaps) / len(gaps), EASIEST_TICK_MS, delta=BEAT_SLACK_MS,
                                msg=f"frame intervals {gaps}")
         positions = ui.head_moves(p, 3)
         for a, c in zip(positions, positions[1:]):
@@ -197,43 +207,56 @@ class PageTest(b.PageTestCase):
         p.key("Return")
         self.wait_menu()
 
-    def test_a_frozen_tab_resumes_on_the_beat_without_a_burst_of_ticks(self):
-        # A hidden tab is throttled or frozen by the browser. Afterwards the missed ticks must
-        # not all run at once (30 of them would drive the snake through the right wall): one
-        # tick on waking, then the beat again.
+    def test_a_hidden_tab_pauses_the_game_and_p_goes_on_on_the_beat_without_a_burst(self):
+        # Hidden, a tab is throttled or frozen by the browser. The game pauses as it is hidden
+        # and stays paused when shown again; P goes on a full interval later, on the beat, and
+        # the ticks missed meanwhile never run at once (30 would drive the snake into the wall).
         p = self.page
         self.wait_menu()
-        for attempt in range(3):
-            ui.start_by_keys(p)  # Normální: 100 ms a tick
-            p.driver.execute_script(FRAME_TIMES)
-            # Another tab in front hides this one; hidden, the browser may freeze it.
-            p.driver.execute_script("window.other = window.open('about:blank', '_blank');")
-            h.wait_until(lambda: p.driver.execute_script("return document.hidden;"),
-                         "the page is hidden")
-            self.browser.cdp("Page.setWebLifecycleState", {"state": "frozen"})
-            time.sleep(FREEZE_S)
-            self.browser.cdp("Page.setWebLifecycleState", {"state": "active"})
-            p.driver.execute_script("other.close();")
-            time.sleep(1)
-            times = p.driver.execute_script("return frameTimes;")
-            if ui.summary_shown(p, p.shot()) and len(times) < 8:
-                p.key("Return")  # a random zone just ahead: again in a fresh game
-                self.wait_menu()
-                continue
-            gaps = [b - a for a, b in zip(times, times[1:])]
-            self.assertTrue(gaps, f"frames at {times}")
-            frozen = max(range(len(gaps)), key=gaps.__getitem__)
-            self.assertGreater(gaps[frozen], FREEZE_S * 1000 / 2, f"frame intervals {gaps}")
-            after = sorted(gaps[frozen + 1 :])
-            self.assertGreaterEqual(len(after), 4, f"the game did not go on: {gaps}")
-            # Waking may repaint the canvas a time or two on its own; a burst is the missed
-            # ticks piled up, dozens of them.
-            short = [g for g in after if g < NORMAL_TICK_MS * 0.4]
-            self.assertLessEqual(len(short), 2, f"a burst of ticks: {after}")
-            self.assertAlmostEqual(after[len(after) // 2], NORMAL_TICK_MS,
-                                   delta=NORMAL_TICK_MS * 0.3, msg=f"intervals after: {after}")
-            return
-        self.fail("the snake met a zone at once in three games")
+        p.driver.execute_script(FRAME_TIMES + PRESS_TIMES)
+        ui.start_by_keys(p)  # Normální: 100 ms a tick
+        h.wait_until(lambda: len(p.driver.execute_script("return frameTimes;")) >= 3,
+                     "the game draws its ticks before the page is hidden")
+        # Another tab in front hides this one; hidden, the browser may freeze it.
+        p.driver.execute_script("window.other = window.open('about:blank', '_blank');")
+        h.wait_until(lambda: p.driver.execute_script("return document.hidden;"),
+                     "the page is hidden")
+        self.browser.cdp("Page.setWebLifecycleState", {"state": "frozen"})
+        time.sleep(FREEZE_S)  # how long the tab stays frozen
+        self.browser.cdp("Page.setWebLifecycleState", {"state": "active"})
+        p.driver.execute_script("other.close();")
+        h.wait_until(lambda: not p.driver.execute_script("return document.hidden;"),
+                     "the page shows again")
+        p.wait(lambda s: ui.paused(p, s), "the field shows the pause")
+        time.sleep(PAUSE_WATCH_S)
+        self.assertTrue(ui.paused(p, p.shot()), "the game went on by itself")
+
+        p.type("p")
+        after_press = ("var at = pressTimes[pressTimes.length - 1];"
+                       "return frameTimes.filter(function (t) { return t > at; })"
+                       "  .map(function (t) { return t - at; });")
+        ticks = h.wait_until(lambda: (t := p.driver.execute_script(after_press)) and
+                             len(t) >= GOING_ON_TICKS and t, "the game goes on")
+        # Tick k comes k intervals after the press at the soonest; a busy machine makes it
+        # later, never sooner. A burst of missed ticks would come at once.
+        for k, t in enumerate(ticks[:GOING_ON_TICKS], 1):
+            self.assertGreaterEqual(t, k * NORMAL_TICK_MS * 0.9, f"ticks came at {ticks} ms")
+
+    def test_a_double_click_on_settings_opens_the_page_and_no_prompt(self):
+        p = self.page
+        self.wait_menu()
+        p.double_click(*ui.ENTRY_POINTS[ui.SETTINGS])
+        page = p.wait(lambda s: s if ui.page_shown(p, s) else None, "the settings page opens")
+        # Handled in order: the OK mark lights for the pointer moved after the double click
+        # only once its second press has been handled, and not at all under a prompt.
+        p.move(*ui.OK_POINT)
+        ok = ui.picture("picOkHighlight")
+        shot = p.wait(lambda s: s if p.mismatch(s, ui.OK_MARK[0], ui.OK_MARK[1],
+                                                 ok.rgb_rows()) == 0 else None,
+                      "the OK mark lights under the pointer, no prompt in the way")
+        self.assertEqual(ui.region(p, shot, ui.UNDER_DESCRIPTION),
+                         ui.region(p, page, ui.UNDER_DESCRIPTION), "a prompt opened")
+        ui.answer_prompt(p, (1, 40), ("Escape",))
 
     def test_prompt_takes_czech_letters_and_a_typed_1_shows_the_easiest(self):
         p = self.page
@@ -299,16 +322,17 @@ class SoundTest(b.PageTestCase):
         ui.wait_menu(p, "the menu is drawn")
         ui.start_by_keys(p)  # the keys are the gesture that lets sound start
         p.wait(lambda s: ui.summary_shown(p, s), "the game ends with a summary", timeout=20)
-        time.sleep(h.SETTLE_S)
         return p
 
     def test_the_end_of_a_game_beeps_through_web_audio(self):
         p = self.crash(self.COUNT)
-        self.assertGreaterEqual(p.driver.execute_script("return toneStarts;"), 1)
+        h.wait_until(lambda: p.driver.execute_script("return toneStarts;") >= 1,
+                     "the end's beep starts a tone")
         self.assertEqual(p.errors(), [])
 
     def test_without_web_audio_the_game_is_silent_without_errors(self):
         p = self.crash(self.NO_AUDIO)
+        time.sleep(h.SETTLE_S)  # time for an error to show, had the beep failed
         self.assertEqual(p.errors(), [])
         p.key("Return")
         ui.wait_menu(p, "Enter returns to the menu")
@@ -397,7 +421,8 @@ class PadTest(b.PageTestCase):
         for (var i = 0; i < 17; i++) buttons.push({pressed: false, touched: false, value: 0});
         var pad = {id: "Scripted pad (STANDARD GAMEPAD)", index: 0, connected: false,
                    mapping: "standard", timestamp: 1, axes: [0, 0, 0, 0], buttons: buttons};
-        navigator.getGamepads = function () { return pad.connected ? [pad] : []; };
+        window.padReads = 0;
+        navigator.getGamepads = function () { padReads++; return pad.connected ? [pad] : []; };
         window.scriptedPad = {
           connect: function () {
             pad.connected = true;
@@ -416,7 +441,7 @@ class PadTest(b.PageTestCase):
     A, B, X, START = 0, 1, 2, 9
     UP, DOWN, LEFT, RIGHT = 12, 13, 14, 15
     LEFT_X, RIGHT_Y = 0, 3
-    HOLD_S = 0.15  # several of the page's reads of the pad
+    HOLD_READS = 3  # reads of the pad a press or release is held for, however long they take
 
     def setUp(self):
         script = self.browser.cdp("Page.addScriptToEvaluateOnNewDocument",
@@ -433,11 +458,19 @@ class PadTest(b.PageTestCase):
     def axis(self, i, value):
         self.page.driver.execute_script("scriptedPad.axis(arguments[0], arguments[1]);", i, value)
 
+    def held_for_reads(self):
+        """Waits until the program has read the pad a few times more: a press or release is
+        seen however busy the machine is."""
+        d = self.page.driver
+        reads = d.execute_script("return padReads;")
+        h.wait_until(lambda: d.execute_script("return padReads;") >= reads + self.HOLD_READS,
+                     "the program reads the pad")
+
     def tap(self, i):
         self.button(i, True)
-        time.sleep(self.HOLD_S)
+        self.held_for_reads()
         self.button(i, False)
-        time.sleep(self.HOLD_S)
+        self.held_for_reads()
 
     def pointer(self):
         """Where the page's pad pointer shows, in canvas pixels; None while hidden."""
@@ -467,7 +500,7 @@ class PadTest(b.PageTestCase):
                          "the pad's pointer reaches the difficulty lines")
         finally:
             self.axis(self.RIGHT_Y, 0)
-        time.sleep(self.HOLD_S)
+        self.held_for_reads()
         x, y = self.pointer()
         self.assertTrue(top < y < bottom and 56 < x < 56 + 689, (x, y))
         self.tap(self.X)

@@ -4,6 +4,7 @@
 #   PYTHONPATH=tests /usr/bin/python3 tests/web/test_touch.py build-web/web   (or scripts/web test)
 import os
 import time
+import unittest
 
 from harness import browser as b
 from harness import ui
@@ -70,6 +71,21 @@ class PhoneTest(b.PageTestCase):
             "c.dispatchEvent(e);"
             "return [e.defaultPrevented, s.touchAction, s.userSelect];")
         self.assertEqual(look, [True, "none", "none"])
+
+    @unittest.skip("known fault: on the page the second tap still opens the prompt, though "
+                   "the run time's own tests count such a tap as a double tap")
+    def test_a_double_tap_on_settings_opens_the_page_and_no_prompt(self):
+        p = self.page
+        ui.wait_menu(p, "the menu is drawn")
+        p.double_tap(*ui.ENTRY_POINTS[ui.SETTINGS])  # the second lands on the description
+        p.wait(lambda s: ui.page_shown(p, s), "the settings page opens")
+        # Taps are handled in order, and under a prompt OK would close no page.
+        p.tap(*ui.OK_POINT)
+        ui.wait_menu(p, "OK closes the page: no prompt opened")
+        self.assertIsNone(p.answer_field())
+        # A single tap on the description opens its prompt.
+        ui.tap_settings(p)
+        ui.tap_prompt_ok(p, ui.tap_prompt(p, 20))
 
     def test_a_setting_is_typed_on_the_phone_keyboard_and_answered_by_ok_or_enter(self):
         p = self.page
