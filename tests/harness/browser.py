@@ -401,18 +401,22 @@ class Phone(Page):
         self.finger_down(x, y)
         self.finger_up()
 
-    # Two taps within one script, as the double click above.
+    # Two taps within one script, as the double click above. An event is stamped when it is
+    # made, as a finger's are when they happen: all four are made before the first is sent, since
+    # the page's first touch (its sound and its layout for fingers) holds the next one back.
     _DOUBLE_TAP = """
       var c = document.getElementById("canvas"), r = c.getBoundingClientRect();
       var x = r.left + (arguments[0] + 0.5) * r.width / arguments[2];
       var y = r.top + (arguments[1] + 0.5) * r.height / arguments[3];
+      var events = [];
       for (var n = 0; n < 2; n++) {
         var t = new Touch({identifier: 7, target: c, clientX: x, clientY: y});
-        c.dispatchEvent(new TouchEvent("touchstart", {bubbles: true, cancelable: true,
+        events.push(new TouchEvent("touchstart", {bubbles: true, cancelable: true,
           touches: [t], targetTouches: [t], changedTouches: [t]}));
-        c.dispatchEvent(new TouchEvent("touchend", {bubbles: true, cancelable: true,
+        events.push(new TouchEvent("touchend", {bubbles: true, cancelable: true,
           touches: [], targetTouches: [], changedTouches: [t]}));
-      }"""
+      }
+      events.forEach(function (e) { c.dispatchEvent(e); });"""
 
     def double_tap(self, x, y):
         """Two taps on one spot of the picture, well within the double-tap time."""

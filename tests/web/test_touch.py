@@ -72,8 +72,6 @@ class PhoneTest(b.PageTestCase):
             "return [e.defaultPrevented, s.touchAction, s.userSelect];")
         self.assertEqual(look, [True, "none", "none"])
 
-    @unittest.skip("known fault: on the page the second tap still opens the prompt, though "
-                   "the run time's own tests count such a tap as a double tap")
     def test_a_double_tap_on_settings_opens_the_page_and_no_prompt(self):
         p = self.page
         ui.wait_menu(p, "the menu is drawn")
