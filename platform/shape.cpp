@@ -1,0 +1,29 @@
+// @file Shape: its outline and the pixels it may paint.
+#include "platform/shape.h"
+
+#include <algorithm>
+
+namespace platform {
+
+Shape::Shape(ControlHost& form, PictureBox* container, const ControlDesign& design)
+    : Control(form, container, design),
+      borderColor_(design.borderColor),
+      borderWidth_(std::max(1, design.borderWidth)) {}
+
+void Shape::setBorderColor(ColorRef color) {
+  if (color == borderColor_) return;
+  borderColor_ = color;
+  invalidate();
+}
+
+Rect Shape::damageRect() const {
+  const Rect r = formPixelRect();
+  const int out = borderWidth_ / 2;
+  return {r.x - out, r.y - out, r.w + 2 * out, r.h + 2 * out};
+}
+
+void Shape::paint(Canvas& frame, int originX, int originY, Rect clip) const {
+  frame.frame(offset(pixelRect(), originX, originY), borderWidth_, toPixel(borderColor_), clip);
+}
+
+}  // namespace platform
