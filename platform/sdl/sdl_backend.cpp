@@ -9,7 +9,7 @@
 #include "platform/sdl/events.h"
 #include "platform/sdl/mode_keys.h"
 #include "platform/sdl/pad.h"
-#include "platform/sdl/presenting.h"
+#include "platform/sdl/window.h"
 #include "platform/sdl/sound.h"
 
 namespace platform {
