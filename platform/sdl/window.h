@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/canvas.h"
-#include "platform/sdl/viewport.h"
+#include "platform/sdl_shared/viewport.h"
 
 namespace platform::sdl {
 
