@@ -1,5 +1,5 @@
 // @file The run time: the event loop, timers, dispatch of keys and mouse to the front form or
-// the open prompt, composing the screen from dirty areas, and the global services.
+// the open prompt, and the global services (fingers, forms and composing: runtime_*.cpp).
 #include "platform/runtime.h"
 
 #include <algorithm>
@@ -8,7 +8,6 @@
 
 #include "platform/fatal_error.h"
 #include "platform/inputbox.h"
-#include "platform/retained.h"
 
 namespace platform {
 
@@ -17,13 +16,6 @@ namespace {
 // Rnd keeps 24 bits of each 32-bit draw: exactly what a single-precision fraction holds.
 constexpr int kRndBits = 24;
 constexpr float kRndScale = 1.0f / static_cast<float>(1u << kRndBits);
-constexpr Pixel kNoForm = 0;  // the screen where no form is shown
-
-// Whether a finger down holds key (0: is the mouse).
-bool anyFingerHolds(const std::map<std::int64_t, int>& fingers, int key) {
-  return std::any_of(fingers.begin(), fingers.end(),
-                     [key](const auto& finger) { return finger.second == key; });
-}
 
 }  // namespace
 
@@ -305,222 +297,6 @@ void Runtime::dispatchMouse(const Event& e) {
     default:
       break;
   }
-}
-
-// --- Touch ----------------------------------------------------------------------
-
-// A finger decides what it is where it lands and stays that until it lifts. Where the screen
-// listens for the mouse (or a prompt is up) it is the left button: there is one pointer, so a
-// second finger there does nothing. On the rest of the focused picture box it holds the arrow
-// key of that half, as a player at the keyboard would.
-void Runtime::fingerDown(const Event& e) {
-  if (fingers_.contains(e.finger)) return;
-  if (dialog_ || listensForMouse(e.x, e.y)) {
-    if (anyFingerHolds(fingers_, 0)) return;
-    fingers_[e.finger] = 0;
-    // Moved there first, as a mouse would be, so hot areas light up before the press.
-    mouseFromFinger(Event::Type::MouseMove, e);
-    mouseFromFinger(Event::Type::MouseDown, e);
-    return;
-  }
-  const int key = arrowUnder(e.x, e.y);
-  if (key == 0) return;
-  const bool alreadyHeld = anyFingerHolds(fingers_, key);
-  fingers_[e.finger] = key;
-  if (alreadyHeld) return;
-  Event press;
-  press.type = Event::Type::KeyDown;
-  press.key = key;
-  keyDown(press);
-}
-
-void Runtime::fingerMove(const Event& e) {
-  const auto finger = fingers_.find(e.finger);
-  if (finger != fingers_.end() && finger->second == 0) mouseFromFinger(Event::Type::MouseMove, e);
-}
-
-void Runtime::fingerUp(const Event& e) {
-  const auto finger = fingers_.find(e.finger);
-  if (finger == fingers_.end()) return;
-  const int key = finger->second;
-  fingers_.erase(finger);
-  if (key == 0) {
-    mouseFromFinger(Event::Type::MouseUp, e);
-    return;
-  }
-  // The key stays held while another finger holds it too.
-  if (!anyFingerHolds(fingers_, key)) keyUp(key, 0);
-}
-
-// The control under the point, or a picture box holding it, has a mouse handler; on the form's
-// own background, the form does.
-bool Runtime::listensForMouse(int x, int y) const {
-  const Form* f = frontForm();
-  if (!f) return false;
-  const Control* c = f->hitTest(x, y);
-  if (!c) return static_cast<bool>(f->onMouseMove);
-  for (; c; c = c->container()) {
-    if (c->onClick || c->onMouseDown || c->onMouseUp || c->onMouseMove) return true;
-  }
-  return false;
-}
-
-int Runtime::arrowUnder(int x, int y) const {
-  const PictureBox* box = focusedBox();
-  if (!box) return 0;
-  const Rect r = box->formPixelRect();
-  if (!r.contains(x, y)) return 0;
-  return x < r.x + r.w / 2 ? key::Left : key::Right;
-}
-
-void Runtime::mouseFromFinger(Event::Type type, const Event& finger) {
-  Event m;
-  m.type = type;
-  m.button = type == Event::Type::MouseMove ? 0 : button::Left;
-  m.x = finger.x;
-  m.y = finger.y;
-  dispatchMouse(m);
-}
-
-// --- Forms and bookkeeping -----------------------------------------------------
-
-void Runtime::attach(Form* form) {
-  if (std::find(forms_.begin(), forms_.end(), form) == forms_.end()) forms_.push_back(form);
-}
-
-void Runtime::detach(Form* form) {
-  formUnloaded(form);
-  std::erase(forms_, form);
-  invalidateAll();
-}
-
-void Runtime::bringToFront(Form* form) {
-  std::erase(forms_, form);
-  forms_.push_back(form);
-  frontChanged();
-  invalidateAll();
-}
-
-void Runtime::formUnloaded(Form* form) {
-  if (pressed_ && &pressed_->form() == form) pressed_ = nullptr;
-  frontChanged();
-}
-
-void Runtime::retire(std::unique_ptr<Control> control) {
-  if (dispatchDepth_ > 0) retiredControls_.push_back(std::move(control));
-}
-
-void Runtime::retire(std::unique_ptr<Timer> timer) {
-  if (dispatchDepth_ > 0) retiredTimers_.push_back(std::move(timer));
-}
-
-void Runtime::freeRetired() {
-  retiredControls_.clear();
-  retiredTimers_.clear();
-}
-
-// --- Composing and presenting ----------------------------------------------------
-
-void Runtime::invalidate(Rect screenPixels) {
-  const Rect screen{0, 0, backend_.screenWidth(), backend_.screenHeight()};
-  addChangedRect(dirty_, screenPixels.intersect(screen));
-}
-
-void Runtime::invalidateAll() {
-  dirty_.clear();
-  addChangedRect(dirty_, {0, 0, backend_.screenWidth(), backend_.screenHeight()});
-}
-
-void Runtime::invalidateUncovered() {
-  const Form* f = frontForm();
-  const std::optional<Pixel> painted = backend_.windowBackground();
-  if (!f || !painted || toPixel(f->BackColor) != *painted) {
-    invalidateAll();
-    return;
-  }
-  for (const auto& c : f->controls()) {
-    if (c->visible()) invalidate(c->paintedRect());
-  }
-  if (dialog_) invalidate(dialog_->bounds());
-}
-
-void Runtime::settleBeforeComposing(PictureBox* box) {
-  if (std::find(unsettled_.begin(), unsettled_.end(), box) == unsettled_.end()) {
-    unsettled_.push_back(box);
-  }
-}
-
-void Runtime::forgetBox(PictureBox* box) { std::erase(unsettled_, box); }
-
-void Runtime::settlePending() {
-  // Settling reports what changed, which is what the composition then paints.
-  const std::vector<PictureBox*> boxes = std::exchange(unsettled_, {});
-  for (PictureBox* box : boxes) box->settle();
-}
-
-void Runtime::compose(Canvas& target) {
-  if (dirty_.empty()) return;
-  const Form* f = frontForm();
-  const std::vector<Rect> rects = std::exchange(dirty_, {});
-  bool underPrompt = false;
-  for (const Rect& r : rects) {
-    // Forms fill the whole screen, so the front one hides all the others.
-    if (f) {
-      f->paint(target, r);
-    } else {
-      target.fillRect(r, kNoForm);
-    }
-    addChangedRect(presentDirty_, r);
-    underPrompt = underPrompt || (dialog_ && !r.intersect(dialog_->bounds()).empty());
-  }
-  // The prompt is opaque over its bounds: painted whole again over what was composed under it.
-  if (underPrompt) dialog_->paint(target);
-  ++composeGeneration_;
-}
-
-const Canvas& Runtime::frame() {
-  settlePending();
-  const int w = backend_.screenWidth();
-  const int h = backend_.screenHeight();
-  if (frame_.width() != w || frame_.height() != h) {
-    frame_ = Canvas(w, h, kNoForm);
-    invalidateAll();
-  }
-  compose(frame_);
-  return frame_;
-}
-
-Canvas Runtime::render(const Form& form) {
-  settlePending();
-  Canvas c(backend_.screenWidth(), backend_.screenHeight(), kNoForm);
-  form.paint(c, c.bounds());
-  return c;
-}
-
-void Runtime::presentIfDirty() {
-  settlePending();
-  Canvas* window = backend_.screenCanvas();
-  if (window && window->width() == backend_.screenWidth() &&
-      window->height() == backend_.screenHeight()) {
-    // Composed straight into the window's pixels: no screen-sized canvas of our own.
-    if (window->row(0) != windowPixels_) {
-      // A new window surface: nothing of ours on it yet, and the window just shown.
-      windowPixels_ = window->row(0);
-      frame_ = Canvas();
-      presentDirty_.clear();
-      dirty_.clear();
-      invalidateUncovered();
-    }
-    compose(*window);
-    if (presentDirty_.empty()) return;
-    backend_.present(*window, presentDirty_);
-  } else {
-    windowPixels_ = nullptr;
-    frame();
-    if (presentDirty_.empty()) return;
-    backend_.present(frame_, presentDirty_);
-  }
-  presentDirty_.clear();
 }
 
 }  // namespace platform
