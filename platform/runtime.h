@@ -70,7 +70,19 @@ class Runtime final : public FormHost {
   Canvas render(const Form& form);
 
  private:
-  struct DispatchScope;
+  // Counts handlers on the stack; objects retired inside them are freed when the outermost ends.
+  struct DispatchScope {
+    explicit DispatchScope(Runtime& rt) : rt_(rt) { ++rt_.dispatchDepth_; }
+    ~DispatchScope() {
+      if (--rt_.dispatchDepth_ == 0) rt_.freeRetired();
+    }
+    DispatchScope(const DispatchScope&) = delete;
+    DispatchScope& operator=(const DispatchScope&) = delete;
+
+   private:
+    Runtime& rt_;
+  };
+
   // The one loop: timers, presenting, the next event. Until End, the given time on the
   // backend's clock, or (for the input box) an answer.
   void loop(std::optional<std::int64_t> end, bool untilAnswered = false);

@@ -22,7 +22,7 @@ FLOORS = {
     "app": {"game", "menu", "platform", "screens"},
 }
 # Where SDL may be included: the ports, and the text drawn by SDL_ttf.
-SDL_ALLOWED = ("platform/sdl/", "platform/web/", "platform/text.cpp")
+SDL_ALLOWED = ("platform/sdl/", "platform/sdl_shared/", "platform/web/", "platform/text.cpp")
 SOURCE = (".h", ".cpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 

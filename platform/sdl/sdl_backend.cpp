@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
-#include "platform/sdl/clock.h"
-#include "platform/sdl/events.h"
+#include "platform/sdl_shared/clock.h"
+#include "platform/sdl_shared/events.h"
 #include "platform/sdl/mode_keys.h"
-#include "platform/sdl/pad.h"
-#include "platform/sdl/presenting.h"
+#include "platform/sdl_shared/pad.h"
+#include "platform/sdl/window.h"
 #include "platform/sdl/sound.h"
 
 namespace platform {

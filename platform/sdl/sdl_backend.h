@@ -1,5 +1,5 @@
 // @file The real window on the desktop: SDL2 video presented through the window surface, SDL
-// audio for the beep (presenting.h, events.h, sound.h wired together).
+// audio for the beep (window.h, events.h, sound.h wired together).
 #pragma once
 
 #include <cstddef>

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <utility>
 
-#include "platform/sdl/clock.h"
-#include "platform/sdl/tone.h"
+#include "platform/sdl_shared/clock.h"
+#include "platform/sdl_shared/tone.h"
 
 namespace platform::sdl {
 

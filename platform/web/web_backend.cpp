@@ -7,10 +7,10 @@
 #include <string>
 
 #include "platform/program_name.h"
-#include "platform/sdl/clock.h"
-#include "platform/sdl/events.h"
-#include "platform/sdl/pad.h"
-#include "platform/sdl/tone.h"
+#include "platform/sdl_shared/clock.h"
+#include "platform/sdl_shared/events.h"
+#include "platform/sdl_shared/pad.h"
+#include "platform/sdl_shared/tone.h"
 #include "platform/web/browser.h"
 
 namespace platform {

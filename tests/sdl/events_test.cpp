@@ -1,6 +1,6 @@
 // @file SDL's events translated: key codes, shift state, mouse and fingers in logical pixels,
 // window events.
-#include "platform/sdl/events.h"
+#include "platform/sdl_shared/events.h"
 
 #include <gtest/gtest.h>
 

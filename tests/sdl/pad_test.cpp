@@ -1,6 +1,6 @@
 // @file Gamepads through the real SdlBackend on SDL's dummy drivers: a virtual game controller
 // whose buttons and sticks the tests set, read back as the run time's keys, repeats and clicks.
-#include "platform/sdl/pad.h"
+#include "platform/sdl_shared/pad.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

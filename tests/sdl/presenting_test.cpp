@@ -1,5 +1,6 @@
 // @file The desktop window's pure parts: display scale, the video driver check, scaled copying.
 #include "platform/sdl/presenting.h"
+#include "platform/sdl/window.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 
 #include "platform/program_name.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/sdl/tone.h"
+#include "platform/sdl_shared/tone.h"
 #include "sdl/support.h"
 
 namespace platform {

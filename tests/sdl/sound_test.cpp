@@ -21,7 +21,7 @@
 #include "game/module1.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/runtime.h"
-#include "platform/sdl/tone.h"
+#include "platform/sdl_shared/tone.h"
 #include "screens/texts.h"
 #include "sdl/support.h"
 

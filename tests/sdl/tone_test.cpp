@@ -1,5 +1,5 @@
 // @file The alert tone's samples.
-#include "platform/sdl/tone.h"
+#include "platform/sdl_shared/tone.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // @file The window's viewport: where the picture area lies, the scale a window gets, where it
 // goes, and the mouse mapped back to the screen.
-#include "platform/sdl/viewport.h"
+#include "platform/sdl_shared/viewport.h"
 
 #include <gtest/gtest.h>
 

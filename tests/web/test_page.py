@@ -350,7 +350,7 @@ class ToneTest(b.PageTestCase):
               "  tones.push(tone);"
               "  this.addEventListener('ended', function () { tone.ended = true; });"
               "  return start.apply(this, arguments); };")
-    GAP_S = 0.080  # platform/sdl/tone.h
+    GAP_S = 0.080  # platform/sdl_shared/tone.h
     MOST_WAITING = 8
     EDGE_S = 0.002  # the audio clock's rounding
 

@@ -1,5 +1,5 @@
 // @file SDL's clock (see clock.h).
-#include "platform/sdl/clock.h"
+#include "platform/sdl_shared/clock.h"
 
 #include <SDL.h>
 

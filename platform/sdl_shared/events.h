@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "platform/keys.h"
-#include "platform/sdl/viewport.h"
+#include "platform/sdl_shared/viewport.h"
 
 namespace platform::sdl {
 

@@ -1,5 +1,5 @@
 // @file Gamepads as arrow keys, Enter, Escape and a pointer (see pad.h).
-#include "platform/sdl/pad.h"
+#include "platform/sdl_shared/pad.h"
 
 #include <algorithm>
 #include <cstdlib>

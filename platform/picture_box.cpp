@@ -1,5 +1,5 @@
-// @file Controls: place and visibility, painting, the picture box's drawing surface, timers.
-#include "platform/controls.h"
+// @file PictureBox: the drawing surface, its drawing states and settling.
+#include "platform/picture_box.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -11,43 +11,13 @@ namespace platform {
 
 namespace {
 
-Rect offset(Rect r, int dx, int dy) { return {r.x + dx, r.y + dy, r.w, r.h}; }
+// A box drawn on for ever without a Cls stops keeping its drawing past this many operations.
+constexpr std::size_t kMaxRecordedOps = 1 << 16;
 
 }  // namespace
 
-// --- Control ------------------------------------------------------------------
-
-Control::Control(ControlHost& form, PictureBox* container, const ControlDesign& design)
-    : form_(form),
-      container_(container),
-      kind_(design.kind),
-      name_(design.name),
-      index_(design.index),
-      left_(design.left),
-      top_(design.top),
-      width_(design.width),
-      height_(design.height),
-      visible_(design.visible) {}
-
-void Control::move(double left, double top, double width, double height) {
-  invalidate();
-  left_ = left;
-  top_ = top;
-  width_ = std::max(0.0, width);
-  height_ = std::max(0.0, height);
-  invalidate();
-}
-
-void Control::setVisible(bool visible) {
-  if (visible == visible_) return;
-  visible_ = visible;
-  invalidate();
-}
-
-Rect Control::pixelRect() const {
-  return {twipsToPixels(left_), twipsToPixels(top_), twipsToPixels(width_), twipsToPixels(height_)};
-}
-
+// A control's place on the form adds its container's, so it is read here, where the picture
+// box is known (control.h cannot include picture_box.h, which builds on it).
 Rect Control::formPixelRect() const {
   Rect r = pixelRect();
   if (container_) {
@@ -57,116 +27,6 @@ Rect Control::formPixelRect() const {
   }
   return r;
 }
-
-void Control::invalidate() const { form_.invalidate(damageRect()); }
-
-// --- Image --------------------------------------------------------------------
-
-Image::Image(ControlHost& form, PictureBox* container, const ControlDesign& design)
-    : Control(form, container, design), picture_(design.picture), tag_(design.tag) {}
-
-void Image::setPicture(const Picture* picture) {
-  if (picture == picture_) return;
-  picture_ = picture;
-  invalidate();
-}
-
-void Image::paint(Canvas& frame, int originX, int originY, Rect clip) const {
-  if (!picture_) return;
-  const Rect r = offset(pixelRect(), originX, originY);
-  frame.blit(pixelsOf(*picture_), r.x, r.y, r.intersect(clip));
-}
-
-// --- Label --------------------------------------------------------------------
-
-Label::Label(ControlHost& form, PictureBox* container, const ControlDesign& design)
-    : Control(form, container, design),
-      caption_(design.caption),
-      foreColor_(design.foreColor),
-      font_(design.font),
-      alignment_(design.alignment) {}
-
-void Label::setCaption(std::string caption) {
-  if (caption == caption_) return;
-  caption_ = std::move(caption);
-  linesValid_ = false;
-  invalidate();
-}
-
-const std::vector<std::string>& Label::visibleLines() const {
-  const Rect r = pixelRect();
-  if (!linesValid_ || r.w != linesWidth_ || r.h != linesHeight_) {
-    lines_ = wrapText(font_, caption_, r.w);
-    // Only whole lines show; a label shorter than one line still shows its first line, cut at
-    // its bottom, so that labels sized to a small caption keep their text.
-    const int fit = std::max(1, r.h / std::max(1, lineHeight(font_)));
-    if (static_cast<int>(lines_.size()) > fit) lines_.resize(static_cast<std::size_t>(fit));
-    if (lines_.size() == 1 && lines_.front().empty()) lines_.clear();
-    linesValid_ = true;
-    linesWidth_ = r.w;
-    linesHeight_ = r.h;
-  }
-  return lines_;
-}
-
-void Label::paint(Canvas& frame, int originX, int originY, Rect clip) const {
-  const Rect r = offset(pixelRect(), originX, originY);
-  const Rect area = r.intersect(clip);
-  if (area.empty()) return;
-  const int lh = lineHeight(font_);
-  const Pixel color = toPixel(foreColor_);
-  int y = r.y;
-  for (const std::string& line : visibleLines()) {
-    int x = r.x;
-    if (alignment_ != Alignment::Left) {
-      const int spare = r.w - textWidth(font_, line);
-      x += alignment_ == Alignment::Center ? spare / 2 : spare;
-    }
-    drawText(frame, font_, line, x, y, color, area);
-    y += lh;
-  }
-}
-
-// --- Shape --------------------------------------------------------------------
-
-Shape::Shape(ControlHost& form, PictureBox* container, const ControlDesign& design)
-    : Control(form, container, design),
-      borderColor_(design.borderColor),
-      borderWidth_(std::max(1, design.borderWidth)) {}
-
-void Shape::setBorderColor(ColorRef color) {
-  if (color == borderColor_) return;
-  borderColor_ = color;
-  invalidate();
-}
-
-Rect Shape::damageRect() const {
-  const Rect r = formPixelRect();
-  const int out = borderWidth_ / 2;
-  return {r.x - out, r.y - out, r.w + 2 * out, r.h + 2 * out};
-}
-
-std::vector<Rect> Shape::paintedParts() const {
-  const Rect d = damageRect();
-  const int edge = std::min(borderWidth_ + 1, std::min(d.w, d.h));  // a pixel to spare
-  return {{d.x, d.y, d.w, edge},
-          {d.x, d.y + d.h - edge, d.w, edge},
-          {d.x, d.y, edge, d.h},
-          {d.x + d.w - edge, d.y, edge, d.h}};
-}
-
-void Shape::paint(Canvas& frame, int originX, int originY, Rect clip) const {
-  frame.frame(offset(pixelRect(), originX, originY), borderWidth_, toPixel(borderColor_), clip);
-}
-
-// --- PictureBox ---------------------------------------------------------------
-
-namespace {
-
-// A box drawn on for ever without a Cls stops keeping its drawing past this many operations.
-constexpr std::size_t kMaxRecordedOps = 1 << 16;
-
-}  // namespace
 
 PictureBox::PictureBox(ControlHost& form, PictureBox* container, const ControlDesign& design)
     : Control(form, container, design),
@@ -331,47 +191,6 @@ void PictureBox::paint(Canvas& frame, int originX, int originY, Rect clip) const
   for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
     if ((*it)->visible()) (*it)->paint(frame, r.x, r.y, area);
   }
-}
-
-// --- Timer --------------------------------------------------------------------
-
-Timer::Timer(FormHost& host, const ControlDesign& design)
-    : host_(host),
-      name_(design.name),
-      interval_(std::max(0, design.interval)),
-      enabled_(design.enabled) {
-  if (enabled_) schedule();
-}
-
-void Timer::setInterval(int ms) {
-  ms = std::max(0, ms);
-  if (ms == interval_) return;
-  interval_ = ms;
-  if (enabled_) schedule();
-}
-
-void Timer::setEnabled(bool enabled) {
-  if (enabled == enabled_) return;
-  enabled_ = enabled;
-  if (enabled_) schedule();
-}
-
-void Timer::schedule() {
-  nextDue_ = host_.nowMs() + interval_;
-  ++schedules_;
-}
-
-void Timer::fireIfDue(long long now) {
-  if (!running() || nextDue_ > now) return;
-  const long long wasDue = nextDue_;
-  const unsigned schedules = schedules_;
-  if (onTimer) onTimer();
-  if (!enabled_ || schedules_ != schedules) return;  // the handler decided
-  // Keep the beat, but after a stall (or a slow tick) start afresh rather than catch up.
-  const long long after = host_.nowMs();
-  long long next = wasDue + interval_;
-  if (next < after) next = after + interval_;
-  nextDue_ = next;
 }
 
 }  // namespace platform

@@ -1,10 +1,10 @@
 // @file SDL's keys, mouse and window events translated to the run time's (see events.h).
-#include "platform/sdl/events.h"
+#include "platform/sdl_shared/events.h"
 
 #include <algorithm>
 
-#include "platform/sdl/clock.h"
-#include "platform/sdl/pad.h"
+#include "platform/sdl_shared/clock.h"
+#include "platform/sdl_shared/pad.h"
 
 namespace platform::sdl {
 

@@ -1,5 +1,5 @@
 // @file The viewport arithmetic (see viewport.h).
-#include "platform/sdl/viewport.h"
+#include "platform/sdl_shared/viewport.h"
 
 #include <algorithm>
 

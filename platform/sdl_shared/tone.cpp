@@ -1,5 +1,5 @@
 // @file The alert tone's samples (see tone.h).
-#include "platform/sdl/tone.h"
+#include "platform/sdl_shared/tone.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,0 +1,113 @@
+// @file A picture box: a drawing surface holding child controls.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/canvas.h"
+#include "platform/control.h"
+#include "platform/design.h"
+#include "platform/retained.h"
+#include "platform/text.h"
+
+namespace platform {
+
+// Raster operations PaintPicture accepts.
+inline constexpr unsigned kSrcPaint = 0x00EE0086u;
+
+// A picture box: a drawing surface over a background picture, holding child controls.
+// Drawing coordinates are twips (single precision, may be fractional).
+//
+// What is drawn after a Cls is kept (platform/retained.h). The next Cls does not repaint at
+// once: the drawing that follows is collected, and settle(), which the run time calls before it
+// composes the screen, redraws only where it differs from the last, with the same pixels a
+// full redraw gives.
+class PictureBox : public Control {
+ public:
+  PictureBox(ControlHost& form, PictureBox* container, const ControlDesign& design);
+  ~PictureBox() override;
+
+  // Children, front first.
+  const std::vector<std::unique_ptr<Control>>& children() const { return children_; }
+  void addChild(std::unique_ptr<Control> child) { children_.push_back(std::move(child)); }
+
+  // Erases all drawing and text, leaving the background picture (or the back colour).
+  void Cls();
+  // Paints a picture at its own size with its top-left at (x, y); only SRCPAINT is supported.
+  void PaintPicture(const Picture& picture, double x, double y, unsigned rasterOp = kSrcPaint);
+  // A one-pixel outline circle around (x, y).
+  void Circle(double x, double y, double radius, ColorRef color);
+  // Prints one text at (CurrentX, CurrentY) and moves the print position to the next line.
+  void Print(std::string_view text);
+  // Prints a number with one blank before it and one after it.
+  void PrintNumber(double value);
+
+  double CurrentX = 0;
+  double CurrentY = 0;
+  ColorRef ForeColor;
+  ColorRef BackColor;
+  bool FontTransparent;
+  FontSpec Font;
+
+  // The drawing surface as last settled (after a Cls, settle() first to see what followed);
+  // empty while the box was never drawn on.
+  const Canvas& surface() const { return surface_; }
+  const Picture* backgroundPicture() const { return background_; }
+  // Redraws what changed since the drawing before the last Cls and reports it for repainting.
+  void settle();
+  // The drawing as it is now: settled first (tests and screenshots read it so).
+  const Canvas& settledSurface() {
+    settle();
+    return surface_;
+  }
+  // Every Cls repaints the whole box at once (the reference the settled drawing is tested
+  // against) instead of settling.
+  void setRedrawInFull(bool inFull) { redrawInFull_ = inFull; }
+  bool redrawsInFull() const { return redrawInFull_; }
+  using Control::move;
+  // A new size gives a new surface: the drawing is kept at its top-left, the rest is background.
+  void move(double left, double top, double width, double height) override;
+  void paint(Canvas& frame, int originX, int originY, Rect clip) const override;
+
+  KeyHandler onKeyDown;
+  KeyHandler onKeyUp;
+  // The window lost the keyboard while this box had the focus (held keys already let go).
+  std::function<void()> onLostFocus;
+  // A gamepad's Start pressed while this box has the focus: true when the screen took it,
+  // false to have it be Enter.
+  std::function<bool()> onPadStart;
+
+ private:
+  enum class State : std::uint8_t {
+    Bare,        // never drawn on: shows its background with no surface of its own
+    Unrecorded,  // drawn on, but what was drawn since the last Cls is not all kept
+    Recorded,    // drawn, and every operation since the last Cls kept
+    Deferred,    // a Cls waits to be settled: the operations since are kept, not yet drawn
+  };
+  // Draws op now, or only collects it while a Cls waits to be settled; kept either way.
+  void draw(DrawOp op);
+  void resizeSurface();
+  void ensureSurface();  // a box that was never drawn on shows its background without a copy
+  // The back colour where the picture does not cover area, then the picture; the box's top-left
+  // lies at (x, y) of canvas.
+  void paintBackground(Canvas& canvas, int x, int y, Rect area) const;
+  void markDrawn(Rect pixels);
+  void stopRecording();  // the surface changed outside the drawing operations
+
+  // The surface areas already reported as changed since the run time last composed the screen:
+  // a thousand pictures painted inside an area cleared since need not each report again.
+  std::vector<Rect> reported_;
+  std::uint64_t reportedGeneration_ = ~std::uint64_t{0};
+
+  const Picture* background_;
+  Canvas surface_;
+  State state_ = State::Bare;
+  bool redrawInFull_ = false;
+  DrawList ops_;       // drawn since the last Cls, in order
+  DrawList previous_;  // drawn between the two Cls before
+  std::vector<std::unique_ptr<Control>> children_;
+};
+
+}  // namespace platform
