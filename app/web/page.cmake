@@ -26,7 +26,8 @@ function(voltaris_web_page target)
   # --- The web app: manifest, icons, service worker ---------------------------
   configure_file(${here}/manifest.webmanifest.in ${dir}/manifest.webmanifest @ONLY)
   configure_file(${here}/service-worker.js.in ${dir}/service-worker.js @ONLY)
-  execute_process(COMMAND ${Python3_EXECUTABLE} ${here}/make_icons.py ${icon} ${dir}
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env PYTHONPATH=${PROJECT_SOURCE_DIR}/app
+                          ${Python3_EXECUTABLE} ${here}/make_icons.py ${icon} ${dir}
                   COMMAND_ERROR_IS_FATAL ANY)
   set(files index.html pads.js voltaris.js voltaris.wasm manifest.webmanifest service-worker.js
             icon-192.png icon-512.png icon-maskable-512.png)
@@ -41,7 +42,7 @@ function(voltaris_web_page target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${dir} SUFFIX .js)
   target_link_options(${target} PRIVATE
     # The run loop and the modal prompt wait as on the desktop; Asyncify sets the stack aside
-    # while the page runs (platform/web/browser.cpp). The prompt's nested loop needs room.
+    # while the page runs (the web port's browser.cpp). The prompt's nested loop needs room.
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0
     # No eval of any kind: the page's policy allows none (WebAssembly compiles all the same).

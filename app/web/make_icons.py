@@ -10,8 +10,7 @@ black, inside the circle a home screen may cut any icon down to.
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "app"))
-from icon_picture import png, read_picture, sized  # noqa: E402
+from icon_picture import png, read_picture, sized  # app/, on PYTHONPATH
 
 # A maskable icon keeps its picture within the middle circle of 80 % of its width: 9 x 32 pixels'
 # diagonal (407) fits 512's safe circle (410).
