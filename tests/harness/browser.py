@@ -111,21 +111,30 @@ def _free_port():
         return s.getsockname()[1]
 
 
-class Browser:
-    """A local server for the folder, and chromedriver with one headless chromium."""
+class LocalBrowser:
+    """What both engines' harnesses share: a local server for the folder, a profile folder of
+    their own, and the browser's processes found and ended with it."""
 
     folder = None
+    engine = None  # names the profile folder
 
     def __init__(self, folder=None):
-        self.server = self.driver = self.driver_proc = None
+        self.server = None
         self._group = None
-        self.profile = tempfile.mkdtemp(prefix="voltaris-chromium-")
+        self.profile = tempfile.mkdtemp(prefix="voltaris-%s-" % self.engine)
         try:
             self.serve(folder or self.folder)
             self._start()
         except BaseException:
             self.close()
             raise
+
+    def _start(self):
+        raise NotImplementedError
+
+    def _process_group(self):
+        """The process group the browser was started in (while it runs, or since it ended)."""
+        return self._group
 
     def serve(self, folder, port=0):
         """Serves folder (on the same port again, given the last one: the same origin)."""
@@ -141,6 +150,54 @@ class Browser:
         self.server.server_close()
         self.server = None
         return port
+
+    def processes(self):
+        """pid -> command line of this browser's processes still alive: its process group, and
+        anything naming the profile folder."""
+        group = self._process_group()
+        found = {}
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open("/proc/%s/cmdline" % pid, "rb") as f:
+                    cmd = f.read()
+                with open("/proc/%s/stat" % pid) as f:
+                    pgrp = int(f.read().rsplit(")", 1)[1].split()[2])
+            except (OSError, ValueError, IndexError):
+                continue
+            if (pgrp == group or self.profile.encode() in cmd) and int(pid) != os.getpid():
+                found[int(pid)] = cmd.split(b"\0")
+        return found
+
+    def leftovers(self):
+        return sorted(self.processes())
+
+    def _end_group(self, proc, log):
+        """Kills the browser's process group, started with proc; remembers it for leftovers."""
+        self._group = proc.pid
+        with contextlib.suppress(ProcessLookupError):
+            os.killpg(proc.pid, signal.SIGKILL)
+        proc.wait()
+        log.close()
+
+    def _finish(self):
+        """After the browser: the server stops, anything of the browser that left its group (a
+        helper that made a session of its own) goes by its id, and the profile goes."""
+        if self.server is not None:
+            self.stop_serving()
+        deadline = time.monotonic() + 5
+        while self.leftovers() and time.monotonic() < deadline:
+            for pid in self.leftovers():
+                with contextlib.suppress(ProcessLookupError):
+                    os.kill(pid, signal.SIGKILL)
+            time.sleep(0.1)
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+class Browser(LocalBrowser):
+    """A local server for the folder, and chromedriver with one headless chromium."""
+
+    engine = "chromium"
+    driver = driver_proc = None
 
     def _start(self):
         port = _free_port()
@@ -179,25 +236,8 @@ class Browser:
         except OSError:
             return False
 
-    def processes(self):
-        """pid -> command line of this browser's processes still alive: chromedriver's process
-        group, and anything naming the profile folder."""
-        group = self.driver_proc.pid if self.driver_proc is not None else self._group
-        found = {}
-        for pid in filter(str.isdigit, os.listdir("/proc")):
-            try:
-                with open("/proc/%s/cmdline" % pid, "rb") as f:
-                    cmd = f.read()
-                with open("/proc/%s/stat" % pid) as f:
-                    pgrp = int(f.read().rsplit(")", 1)[1].split()[2])
-            except (OSError, ValueError, IndexError):
-                continue
-            if (pgrp == group or self.profile.encode() in cmd) and int(pid) != os.getpid():
-                found[int(pid)] = cmd.split(b"\0")
-        return found
-
-    def leftovers(self):
-        return sorted(self.processes())
+    def _process_group(self):
+        return self.driver_proc.pid if self.driver_proc is not None else self._group
 
     def close(self):
         if self.driver is not None:
@@ -205,23 +245,9 @@ class Browser:
                 self.driver.quit()
             self.driver = None
         if self.driver_proc is not None:
-            self._group = self.driver_proc.pid
-            with contextlib.suppress(ProcessLookupError):
-                os.killpg(self.driver_proc.pid, signal.SIGKILL)
-            self.driver_proc.wait()
+            self._end_group(self.driver_proc, self._log)
             self.driver_proc = None
-            self._log.close()
-        if self.server is not None:
-            self.stop_serving()
-        # Anything of this browser that left the group (a helper that made a session of its
-        # own) goes by its id; the tests then check that nothing is left.
-        deadline = time.monotonic() + 5
-        while self.leftovers() and time.monotonic() < deadline:
-            for pid in self.leftovers():
-                with contextlib.suppress(ProcessLookupError):
-                    os.kill(pid, signal.SIGKILL)
-            time.sleep(0.1)
-        shutil.rmtree(self.profile, ignore_errors=True)
+        self._finish()
 
 
 class CanvasShot(h.Shot):

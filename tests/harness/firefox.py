@@ -8,17 +8,11 @@ harness.ui apply unchanged.
 
 import base64
 import contextlib
-import functools
-import http.server
 import itertools
 import json
 import os
 import re
-import shutil
-import signal
 import subprocess
-import tempfile
-import threading
 import time
 import unittest
 import zlib
@@ -129,27 +123,13 @@ class Bidi:
             self._ws.close()
 
 
-class Firefox:
+class Firefox(b.LocalBrowser):
     """A local server for the folder, and one headless Firefox with a BiDi session on its tab."""
 
-    folder = None
-
-    def __init__(self):
-        self.server = self.proc = self.bidi = None
-        self._group = None
-        self.profile = tempfile.mkdtemp(prefix="voltaris-firefox-")
-        try:
-            self._start()
-        except BaseException:
-            self.close()
-            raise
+    engine = "firefox"
+    proc = bidi = None
 
     def _start(self):
-        handler = functools.partial(b._QuietHandler, directory=self.folder)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
-        self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
-
         with open(os.path.join(self.profile, "user.js"), "w") as f:
             for name, value in PREFS.items():
                 f.write("user_pref(%s, %s);\n" % (json.dumps(name), json.dumps(value)))
@@ -174,12 +154,6 @@ class Firefox:
         self._log.seek(0)
         found = LISTENING.search(self._log.read())
         return found and found.group(1).decode()
-
-    def stop_serving(self):
-        """Stops the server, as a network gone would."""
-        self.server.shutdown()
-        self.server.server_close()
-        self.server = None
 
     def set_viewport(self, width, height):
         self.bidi.command("browsingContext.setViewport", {
@@ -211,45 +185,17 @@ class Firefox:
         return [(e["params"]["level"], e["params"].get("text") or "")
                 for e in self.bidi.events if e["method"] == "log.entryAdded"]
 
-    def processes(self):
-        """pid -> command line of this Firefox's processes still alive: its process group, and
-        anything naming its profile."""
-        found = {}
-        for pid in filter(str.isdigit, os.listdir("/proc")):
-            try:
-                with open("/proc/%s/cmdline" % pid, "rb") as f:
-                    cmd = f.read()
-                with open("/proc/%s/stat" % pid) as f:
-                    pgrp = int(f.read().rsplit(")", 1)[1].split()[2])
-            except (OSError, ValueError, IndexError):
-                continue
-            if (pgrp == self._group or self.profile.encode() in cmd) and int(pid) != os.getpid():
-                found[int(pid)] = cmd.split(b"\0")
-        return found
-
-    def leftovers(self):
-        return sorted(self.processes())
+    def _process_group(self):
+        return self.proc.pid if self.proc is not None else self._group
 
     def close(self):
         if self.bidi is not None:
             self.bidi.close()
             self.bidi = None
         if self.proc is not None:
-            self._group = self.proc.pid
-            with contextlib.suppress(ProcessLookupError):
-                os.killpg(self.proc.pid, signal.SIGKILL)
-            self.proc.wait()
+            self._end_group(self.proc, self._log)
             self.proc = None
-            self._log.close()
-        if self.server is not None:
-            self.stop_serving()
-        deadline = time.monotonic() + 5
-        while self.leftovers() and time.monotonic() < deadline:
-            for pid in self.leftovers():
-                with contextlib.suppress(ProcessLookupError):
-                    os.kill(pid, signal.SIGKILL)
-            time.sleep(0.1)
-        shutil.rmtree(self.profile, ignore_errors=True)
+        self._finish()
 
 
 class FirefoxPage(h.Game):
