@@ -111,21 +111,7 @@ class MenuTest(h.WindowTestCase):
         g = self.game
         g.move(*ui.ENTRY_POINTS[ui.SETTINGS])
         ui.wait_highlight(g, {ui.SETTINGS}, "the pointer highlights the settings entry")
-        # The second press lands on the description the first click brought up.
-        g.double_click(*ui.ENTRY_POINTS[ui.SETTINGS])
-        page = g.wait(lambda s: s if ui.page_shown(g, s) else None, "the settings page opens")
-        # Events are handled in order: once the OK mark lights for the pointer moved after the
-        # double click, its second press has been handled too (an open prompt would take the
-        # pointer, and the mark would not light).
-        g.move(*ui.OK_POINT)
-        ok = ui.picture("picOkHighlight")
-        shot = g.wait(lambda s: s if g.mismatch(s, ui.OK_MARK[0], ui.OK_MARK[1],
-                                                 ok.rgb_rows()) == 0 else None,
-                      "the OK mark lights under the pointer, no prompt in the way")
-        self.assertEqual(ui.region(g, shot, ui.UNDER_DESCRIPTION),
-                         ui.region(g, page, ui.UNDER_DESCRIPTION), "a prompt opened")
-        # One press on the description is a press as ever.
-        ui.answer_prompt(g, (1, 40), ("Escape",))
+        ui.double_click_opens_the_page_and_no_prompt(self, g)
 
     def test_escape_on_the_menu_ends_the_program_cleanly(self):
         self.game.key("Escape")

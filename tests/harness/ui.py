@@ -124,6 +124,24 @@ def answer_prompt(game, press, keys=(), text=None):
     game.wait(lambda s: region(game, s, UNDER_DESCRIPTION) == closed, "the prompt closes")
 
 
+def double_click_opens_the_page_and_no_prompt(test, game):
+    """A double click on Nastavení: the first click opens the page, the second press (on the
+    description the first brought up) opens no prompt; then one press there opens it as ever."""
+    game.double_click(*ENTRY_POINTS[SETTINGS])
+    page = game.wait(lambda s: s if page_shown(game, s) else None, "the settings page opens")
+    # Events are handled in order: once the OK mark lights for the pointer moved after the
+    # double click, its second press has been handled too (an open prompt would take the
+    # pointer, and the mark would not light).
+    game.move(*OK_POINT)
+    ok = picture("picOkHighlight")
+    shot = game.wait(lambda s: s if game.mismatch(s, OK_MARK[0], OK_MARK[1],
+                                                   ok.rgb_rows()) == 0 else None,
+                     "the OK mark lights under the pointer, no prompt in the way")
+    test.assertEqual(region(game, shot, UNDER_DESCRIPTION),
+                     region(game, page, UNDER_DESCRIPTION), "a prompt opened")
+    answer_prompt(game, (1, 40), ("Escape",))
+
+
 def choose_easiest(game):
     """Sets the difficulty to the slowest, 300 ms a tick, through the settings prompt."""
     wait_menu(game, "the menu shows")

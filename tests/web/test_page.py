@@ -245,18 +245,7 @@ class PageTest(b.PageTestCase):
     def test_a_double_click_on_settings_opens_the_page_and_no_prompt(self):
         p = self.page
         self.wait_menu()
-        p.double_click(*ui.ENTRY_POINTS[ui.SETTINGS])
-        page = p.wait(lambda s: s if ui.page_shown(p, s) else None, "the settings page opens")
-        # Handled in order: the OK mark lights for the pointer moved after the double click
-        # only once its second press has been handled, and not at all under a prompt.
-        p.move(*ui.OK_POINT)
-        ok = ui.picture("picOkHighlight")
-        shot = p.wait(lambda s: s if p.mismatch(s, ui.OK_MARK[0], ui.OK_MARK[1],
-                                                 ok.rgb_rows()) == 0 else None,
-                      "the OK mark lights under the pointer, no prompt in the way")
-        self.assertEqual(ui.region(p, shot, ui.UNDER_DESCRIPTION),
-                         ui.region(p, page, ui.UNDER_DESCRIPTION), "a prompt opened")
-        ui.answer_prompt(p, (1, 40), ("Escape",))
+        ui.double_click_opens_the_page_and_no_prompt(self, p)
 
     def test_prompt_takes_czech_letters_and_a_typed_1_shows_the_easiest(self):
         p = self.page
