@@ -153,6 +153,26 @@ std::string numberToText(double v) {
   return text;
 }
 
+namespace {
+
+// The exponent after the mantissa ("e", a sign, digits), moving i past it: 0 where there is none,
+// nothing where it has no digits.
+std::optional<std::int64_t> readExponent(std::string_view text, std::size_t& i) {
+  const std::size_t n = text.size();
+  if (i == n || (text[i] != 'e' && text[i] != 'E')) return 0;
+  ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (i == n || !isDigit(text[i])) return std::nullopt;
+  std::int64_t exponent = 0;
+  for (; i < n && isDigit(text[i]); ++i) {
+    if (exponent < kExponentCap) exponent = exponent * 10 + (text[i] - '0');
+  }
+  return negative ? -exponent : exponent;
+}
+
+}  // namespace
+
 std::optional<double> textToNumber(std::string_view text) {
   const char separator = decimalSeparator();
   std::size_t i = 0;
@@ -174,17 +194,8 @@ std::optional<double> textToNumber(std::string_view text) {
   }
   if (mantissa.empty()) return std::nullopt;
 
-  std::int64_t exponent = 0;
-  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    bool exponentNegative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) exponentNegative = text[i++] == '-';
-    if (i == n || !isDigit(text[i])) return std::nullopt;
-    for (; i < n && isDigit(text[i]); ++i) {
-      if (exponent < kExponentCap) exponent = exponent * 10 + (text[i] - '0');
-    }
-    if (exponentNegative) exponent = -exponent;
-  }
+  const std::optional<std::int64_t> exponent = readExponent(text, i);
+  if (!exponent) return std::nullopt;
 
   while (i < n && isBlank(text[i])) ++i;
   if (i != n) return std::nullopt;
@@ -196,7 +207,7 @@ std::optional<double> textToNumber(std::string_view text) {
 
   // The value is 0.<significant digits> x 10^scale; huge or tiny scales are decided here, so
   // the conversion below only ever sees a short exponent.
-  const std::int64_t scale = integerDigits - static_cast<std::int64_t>(firstNonZero) + exponent;
+  const std::int64_t scale = integerDigits - static_cast<std::int64_t>(firstNonZero) + *exponent;
   if (scale > kOverflowExponent) return std::nullopt;
   if (scale < kUnderflowExponent) return zero;
 

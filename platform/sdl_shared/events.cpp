@@ -37,63 +37,46 @@ int keyFromSdl(SDL_Keycode sym, std::uint16_t mod) {
   if (sym >= SDLK_a && sym <= SDLK_z) return 'A' + (sym - SDLK_a);
   if (sym >= SDLK_0 && sym <= SDLK_9) return '0' + (sym - SDLK_0);
   if (sym >= SDLK_F1 && sym <= SDLK_F12) return key::F1 + (sym - SDLK_F1);
-  switch (sym) {
-    case SDLK_RETURN:
-    case SDLK_RETURN2:
-    case SDLK_KP_ENTER:
-      return key::Enter;
-    case SDLK_ESCAPE:
-      return key::Escape;
-    case SDLK_BACKSPACE:
-      return key::Backspace;
-    case SDLK_TAB:
-      return key::Tab;
-    case SDLK_SPACE:
-      return key::Space;
-    case SDLK_LEFT:
-      return key::Left;
-    case SDLK_UP:
-      return key::Up;
-    case SDLK_RIGHT:
-      return key::Right;
-    case SDLK_DOWN:
-      return key::Down;
-    case SDLK_HOME:
-      return key::Home;
-    case SDLK_END:
-      return key::End;
-    case SDLK_DELETE:
-      return key::Delete;
-    case SDLK_INSERT:
-      return key::Insert;
-    case SDLK_PAGEUP:
-      return key::PageUp;
-    case SDLK_PAGEDOWN:
-      return key::PageDown;
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT:
-      return key::Shift;
-    case SDLK_LCTRL:
-    case SDLK_RCTRL:
-      return key::Ctrl;
-    case SDLK_LALT:
-    case SDLK_RALT:
-      return key::Alt;
-    case SDLK_PAUSE:
-      return key::Pause;
-    case SDLK_KP_MULTIPLY:
-      return key::NumpadMultiply;
-    case SDLK_KP_PLUS:
-      return key::NumpadAdd;
-    case SDLK_KP_MINUS:
-      return key::NumpadSubtract;
-    case SDLK_KP_DIVIDE:
-      return key::NumpadDivide;
-    default:
-      // Punctuation is left out on purpose: its ASCII codes would read as other keys ('.' is
-      // Delete's 46); typed characters reach the screens as Text events anyway.
-      return keypadKey(sym, (mod & KMOD_NUM) != 0);
+  struct Named {
+    SDL_Keycode sym;
+    int key;
+  };
+  static constexpr Named kNamed[] = {
+      {SDLK_RETURN, key::Enter},
+      {SDLK_RETURN2, key::Enter},
+      {SDLK_KP_ENTER, key::Enter},
+      {SDLK_ESCAPE, key::Escape},
+      {SDLK_BACKSPACE, key::Backspace},
+      {SDLK_TAB, key::Tab},
+      {SDLK_SPACE, key::Space},
+      {SDLK_LEFT, key::Left},
+      {SDLK_UP, key::Up},
+      {SDLK_RIGHT, key::Right},
+      {SDLK_DOWN, key::Down},
+      {SDLK_HOME, key::Home},
+      {SDLK_END, key::End},
+      {SDLK_DELETE, key::Delete},
+      {SDLK_INSERT, key::Insert},
+      {SDLK_PAGEUP, key::PageUp},
+      {SDLK_PAGEDOWN, key::PageDown},
+      {SDLK_LSHIFT, key::Shift},
+      {SDLK_RSHIFT, key::Shift},
+      {SDLK_LCTRL, key::Ctrl},
+      {SDLK_RCTRL, key::Ctrl},
+      {SDLK_LALT, key::Alt},
+      {SDLK_RALT, key::Alt},
+      {SDLK_PAUSE, key::Pause},
+      {SDLK_KP_MULTIPLY, key::NumpadMultiply},
+      {SDLK_KP_PLUS, key::NumpadAdd},
+      {SDLK_KP_MINUS, key::NumpadSubtract},
+      {SDLK_KP_DIVIDE, key::NumpadDivide},
+  };
+  for (const Named& n : kNamed) {
+    if (n.sym == sym) return n.key;
   }
+  // Punctuation is left out on purpose: its ASCII codes would read as other keys ('.' is
+  // Delete's 46); typed characters reach the screens as Text events anyway.
+  return keypadKey(sym, (mod & KMOD_NUM) != 0);
 }
 
 int shiftFromSdl(std::uint16_t mod) {
@@ -156,6 +139,30 @@ bool fingerAt(Event& out, Event::Type type, const SDL_TouchFingerEvent& f, const
 
 }  // namespace
 
+namespace {
+
+// What the window's own events mean to the run time: the keyboard gone, or a repaint.
+bool windowEvent(const SDL_WindowEvent& w, Event& out) {
+  switch (w.event) {
+    // A hidden window (a page whose tab is hidden) has lost the keyboard as surely.
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_HIDDEN:
+      out = Event{};
+      out.type = Event::Type::FocusLost;
+      return true;
+    // A new size means a new window surface with nothing on it; both need a full repaint.
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      out = Event{};
+      out.type = Event::Type::Expose;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 bool translateEvent(const SDL_Event& e, const Viewport& view, Event& out) {
   switch (e.type) {
     case SDL_KEYDOWN:
@@ -197,22 +204,7 @@ bool translateEvent(const SDL_Event& e, const Viewport& view, Event& out) {
     case SDL_FINGERUP:
       return fingerAt(out, Event::Type::FingerUp, e.tfinger, view);
     case SDL_WINDOWEVENT:
-      switch (e.window.event) {
-        // A hidden window (a page whose tab is hidden) has lost the keyboard as surely.
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_HIDDEN:
-          out = Event{};
-          out.type = Event::Type::FocusLost;
-          return true;
-        // A new size means a new window surface with nothing on it; both need a full repaint.
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-          out = Event{};
-          out.type = Event::Type::Expose;
-          return true;
-        default:
-          return false;
-      }
+      return windowEvent(e.window, out);
     case SDL_QUIT:
       out = Event{};
       out.type = Event::Type::Quit;
