@@ -55,6 +55,12 @@ preset_dir() {  # preset: its build folder, as CMakePresets.json names it
   esac
 }
 
+use_wine_prefix() {  # the win64 build's own wine prefix, quiet and without Mono and Gecko; no X
+  WINEPREFIX=$(preset_dir win64)/wine
+  export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
+}
+
 configure() {  # preset [cmake options...]
   local cache fresh=()
   cache=$(preset_dir "$1")/CMakeCache.txt
