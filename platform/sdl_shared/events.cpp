@@ -137,9 +137,12 @@ bool fingerAt(Event& out, Event::Type type, const SDL_TouchFingerEvent& f, const
   return true;
 }
 
-}  // namespace
-
-namespace {
+// An event that carries nothing but its type.
+bool bare(Event& out, Event::Type type) {
+  out = Event{};
+  out.type = type;
+  return true;
+}
 
 // What the window's own events mean to the run time: the keyboard gone, or a repaint.
 bool windowEvent(const SDL_WindowEvent& w, Event& out) {
@@ -147,15 +150,11 @@ bool windowEvent(const SDL_WindowEvent& w, Event& out) {
     // A hidden window (a page whose tab is hidden) has lost the keyboard as surely.
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_HIDDEN:
-      out = Event{};
-      out.type = Event::Type::FocusLost;
-      return true;
+      return bare(out, Event::Type::FocusLost);
     // A new size means a new window surface with nothing on it; both need a full repaint.
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      out = Event{};
-      out.type = Event::Type::Expose;
-      return true;
+      return bare(out, Event::Type::Expose);
     default:
       return false;
   }
@@ -206,9 +205,7 @@ bool translateEvent(const SDL_Event& e, const Viewport& view, Event& out) {
     case SDL_WINDOWEVENT:
       return windowEvent(e.window, out);
     case SDL_QUIT:
-      out = Event{};
-      out.type = Event::Type::Quit;
-      return true;
+      return bare(out, Event::Type::Quit);
     default:
       return false;
   }
