@@ -117,6 +117,7 @@ class LocalBrowser:
 
     folder = None
     engine = None  # names the profile folder
+    proc = None  # leads the browser's process group: chromedriver, or Firefox itself
 
     def __init__(self, folder=None):
         self.server = None
@@ -131,10 +132,6 @@ class LocalBrowser:
 
     def _start(self):
         raise NotImplementedError
-
-    def _process_group(self):
-        """The process group the browser was started in (while it runs, or since it ended)."""
-        return self._group
 
     def serve(self, folder, port=0):
         """Serves folder (on the same port again, given the last one: the same origin)."""
@@ -154,7 +151,7 @@ class LocalBrowser:
     def processes(self):
         """pid -> command line of this browser's processes still alive: its process group, and
         anything naming the profile folder."""
-        group = self._process_group()
+        group = self.proc.pid if self.proc is not None else self._group
         found = {}
         for pid in filter(str.isdigit, os.listdir("/proc")):
             try:
@@ -171,17 +168,17 @@ class LocalBrowser:
     def leftovers(self):
         return sorted(self.processes())
 
-    def _end_group(self, proc, log):
-        """Kills the browser's process group, started with proc; remembers it for leftovers."""
-        self._group = proc.pid
-        with contextlib.suppress(ProcessLookupError):
-            os.killpg(proc.pid, signal.SIGKILL)
-        proc.wait()
-        log.close()
-
     def _finish(self):
-        """After the browser: the server stops, anything of the browser that left its group (a
-        helper that made a session of its own) goes by its id, and the profile goes."""
+        """After the browser's session: its process group is killed (and remembered for
+        leftovers), the server stops, anything of the browser that left its group (a helper that
+        made a session of its own) goes by its id, and the profile goes."""
+        if self.proc is not None:
+            self._group = self.proc.pid
+            with contextlib.suppress(ProcessLookupError):
+                os.killpg(self.proc.pid, signal.SIGKILL)
+            self.proc.wait()
+            self.proc = None
+            self._log.close()
         if self.server is not None:
             self.stop_serving()
         deadline = time.monotonic() + 5
@@ -197,13 +194,13 @@ class Browser(LocalBrowser):
     """A local server for the folder, and chromedriver with one headless chromium."""
 
     engine = "chromium"
-    driver = driver_proc = None
+    driver = None
 
     def _start(self):
         port = _free_port()
         self._log = open(os.path.join(self.profile, "chromedriver.log"), "wb")
         # A session of its own: chromium and its helpers are killed with chromedriver's group.
-        self.driver_proc = subprocess.Popen(
+        self.proc = subprocess.Popen(
             [CHROMEDRIVER, "--port=%d" % port], stdout=self._log, stderr=subprocess.STDOUT,
             start_new_session=True, preexec_fn=process.die_with_parent)
         h.wait_until(lambda: self._answers(port), "chromedriver answers", START_TIMEOUT_S)
@@ -228,7 +225,7 @@ class Browser(LocalBrowser):
                                    {"cmd": command, "params": params or {}})["value"]
 
     def _answers(self, port):
-        if self.driver_proc.poll() is not None:
+        if self.proc.poll() is not None:
             raise RuntimeError("chromedriver ended at start")
         try:
             with urllib.request.urlopen("http://127.0.0.1:%d/status" % port, timeout=1):
@@ -236,17 +233,11 @@ class Browser(LocalBrowser):
         except OSError:
             return False
 
-    def _process_group(self):
-        return self.driver_proc.pid if self.driver_proc is not None else self._group
-
     def close(self):
         if self.driver is not None:
             with contextlib.suppress(Exception):
                 self.driver.quit()
             self.driver = None
-        if self.driver_proc is not None:
-            self._end_group(self.driver_proc, self._log)
-            self.driver_proc = None
         self._finish()
 
 

@@ -127,7 +127,7 @@ class Firefox(b.LocalBrowser):
     """A local server for the folder, and one headless Firefox with a BiDi session on its tab."""
 
     engine = "firefox"
-    proc = bidi = None
+    bidi = None
 
     def _start(self):
         with open(os.path.join(self.profile, "user.js"), "w") as f:
@@ -185,16 +185,10 @@ class Firefox(b.LocalBrowser):
         return [(e["params"]["level"], e["params"].get("text") or "")
                 for e in self.bidi.events if e["method"] == "log.entryAdded"]
 
-    def _process_group(self):
-        return self.proc.pid if self.proc is not None else self._group
-
     def close(self):
         if self.bidi is not None:
             self.bidi.close()
             self.bidi = None
-        if self.proc is not None:
-            self._end_group(self.proc, self._log)
-            self.proc = None
         self._finish()
 
 
