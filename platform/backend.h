@@ -9,6 +9,7 @@
 
 #include "platform/canvas.h"
 #include "platform/keys.h"
+#include "platform/pixel_scale.h"
 
 namespace platform {
 
@@ -19,6 +20,12 @@ class Backend {
   // Size of the screen the game sees, in pixels (already divided by any display scale).
   virtual int screenWidth() const = 0;
   virtual int screenHeight() const = 0;
+  // Device pixels per logical pixel now (1 on ordinary screens; fractional where the display is
+  // larger). Frames handed to present() and screenCanvas() are the logical screen at this scale
+  // (PixelScale::edge of its size) and their rectangles are device pixels. When it changes (a
+  // resized window, a mode switch) the port sends an Expose and the run time redraws everything
+  // at the new scale. Events stay in logical pixels: the port maps back with PixelScale.
+  virtual double pixelScale() const { return 1.0; }
   // Monotonic clock in milliseconds.
   virtual std::int64_t nowMs() = 0;
   // Waits up to timeoutMs (forever when negative) for the next event; false on timeout.
