@@ -58,7 +58,7 @@ class GameScreen {
   void layOutScreen();
   void startGame();
 
-  // The steps of Advance, in its order (D1 to D5 are its drawing points: see Advance).
+  // The steps of Advance, in its order; the draw steps repaint the field from scratch.
   bool leavesField(std::int32_t x, std::int32_t y) const;
   bool hitsPanel(std::int32_t x, std::int32_t y) const;
   bool entersZone(std::int32_t x, std::int32_t y) const;
@@ -71,7 +71,7 @@ class GameScreen {
   void drawBattery();
   void drawStatus();
   void testTail();
-  void paintSegment(int k);
+  void drawSegment(int k);
   // Entries of the body and zone tables in play, never past their capacity.
   int segmentsInPlay() const;
   int zonesInPlay() const;
