@@ -561,7 +561,7 @@ void GameScreen::EndGame() {
 
 void GameScreen::imgend_Click() {
   form_.Unload();
-  if (menu_) menu_->Show();
+  if (showMenu) showMenu();
 }
 
 // ---------------------------------------------------------------------------------------------

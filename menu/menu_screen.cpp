@@ -33,9 +33,8 @@ std::string joinLines(std::span<const std::string_view> lines) {
 
 }  // namespace
 
-MenuScreen::MenuScreen(platform::Runtime& runtime, game::Module1& state, game::GameScreen& game)
-    : rt_(runtime), m_(state), game_(game), form_(runtime, screens::form1Design()) {
-  game_.setMenu(&form_);
+MenuScreen::MenuScreen(platform::Runtime& runtime, Settings settings)
+    : rt_(runtime), settings_(settings), form_(runtime, screens::form1Design()) {
   form_.onLoad = [this] {
     bindControls();
     Form_Load();
@@ -74,8 +73,8 @@ void MenuScreen::bindControls() {
 void MenuScreen::Form_Load() {
   state_.menuMode = kMainMenu;
   state_.menuPage = kNoPage;
-  m_.difficulty = names::kNormal;
-  m_.soundMode = names::kBeeping;
+  settings_.difficulty = names::kNormal;
+  settings_.soundMode = names::kBeeping;
   form_.WindowState = platform::kWindowMaximized;
   // Centred on the whole screen, not the window; on a small screen the area runs off its edges.
   Picture1->move((rt_.ScreenWidth() - screens::kAreaWidth) / 2,
@@ -180,7 +179,8 @@ void MenuScreen::Picture1_KeyDown(int keyCode, int /*shift*/) {
 }
 
 void MenuScreen::endProgram() {
-  game_.form().Unload();
+  // The game screen is normally not loaded here; unloading it then does nothing.
+  if (unloadGame) unloadGame();
   form_.Unload();
   rt_.End();
 }
@@ -194,8 +194,8 @@ std::string MenuScreen::helpText() { return joinLines(texts::menu::kHelpLines); 
 
 std::string MenuScreen::settingsText() const {
   namespace t = texts::menu;
-  const std::string difficulty = std::string(t::kDifficultyPrefix) + m_.difficulty;
-  const std::string sound = std::string(t::kSoundPrefix) + m_.soundMode;
+  const std::string difficulty = std::string(t::kDifficultyPrefix) + settings_.difficulty;
+  const std::string sound = std::string(t::kSoundPrefix) + settings_.soundMode;
   const std::string_view lines[] = {
       t::kSettingsTitleLine, "", difficulty, t::kDifficultyHint, "", sound, t::kSoundHint};
   return joinLines(lines);
@@ -245,7 +245,7 @@ void MenuScreen::imgOK_Click() {
   imgmenu->setVisible(false);
   state_.menuMode = kMainMenu;
   if (state_.menuPage == kPageNewGame) {
-    game_.form().Show();
+    if (showGame) showGame();
     form_.Hide();
   }
 }
@@ -256,9 +256,9 @@ void MenuScreen::imgOK_Click() {
 void MenuScreen::lblpopis_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/, double Y) {
   // Any button works; a press exactly on the boundary asks for nothing.
   if (Y < kPromptBoundary && state_.menuPage == kPageSettings) {
-    askSetting(texts::menu::kDifficultyPrompt, kDifficulties, m_.difficulty);
+    askSetting(texts::menu::kDifficultyPrompt, kDifficulties, settings_.difficulty);
   } else if (Y > kPromptBoundary && state_.menuPage == kPageSettings) {
-    askSetting(texts::menu::kSoundPrompt, kSounds, m_.soundMode);
+    askSetting(texts::menu::kSoundPrompt, kSounds, settings_.soundMode);
   }
 }
 
