@@ -2,6 +2,7 @@
 #include "menu/menu_screen.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "platform/keys.h"
 #include "screens/designs.h"
@@ -29,6 +30,42 @@ std::string joinLines(std::span<const std::string_view> lines) {
     text += lines[i];
   }
   return text;
+}
+
+// What OK does once it has closed a page.
+enum class OnOk { StayOnMenu, StartGame };
+
+// A page over the menu: its heading and description, its number in menuPage, and what OK does.
+struct Page {
+  std::string_view heading;
+  std::string (*description)(const MenuScreen& menu);
+  std::int32_t menuPage;
+  OnOk ok;
+};
+
+// The pages, by the index of the entry that opens them; the end entry after them opens none.
+constexpr Page kPages[] = {
+    {texts::menu::kNewGameHeading, [](const MenuScreen&) { return MenuScreen::newGameText(); },
+     kPageNewGame, OnOk::StartGame},
+    {texts::menu::kSettingsHeading, [](const MenuScreen& menu) { return menu.settingsText(); },
+     kPageSettings, OnOk::StayOnMenu},
+    {texts::menu::kHelpHeading, [](const MenuScreen&) { return MenuScreen::helpText(); },
+     kPageHelp, OnOk::StayOnMenu},
+};
+static_assert(std::size(kPages) == kEntryEnd, "every entry before the end entry opens a page");
+
+// The page an entry opens; nothing for an index of no entry.
+const Page* pageOfEntry(int index) {
+  if (index < 0 || index >= static_cast<int>(std::size(kPages))) return nullptr;
+  return &kPages[index];
+}
+
+// The page with this number; nothing before any page was opened.
+const Page* pageNumbered(std::int32_t menuPage) {
+  for (const Page& page : kPages) {
+    if (page.menuPage == menuPage) return &page;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -207,28 +244,14 @@ void MenuScreen::img_Click(int Index) {
     endProgram();
     return;
   }
-  if (Index < 0 || Index > kEntryEnd) return;
+  const Page* page = pageOfEntry(Index);
+  if (page == nullptr) return;  // an index of no entry opens nothing
   imgmenu->setVisible(true);
   lblnadpis->setVisible(true);
   lblpopis->setVisible(true);
-  namespace t = texts::menu;
-  switch (Index) {
-    case 0:
-      lblnadpis->setCaption(std::string(t::kNewGameHeading));
-      lblpopis->setCaption(newGameText());
-      state_.menuPage = kPageNewGame;
-      break;
-    case 1:
-      lblnadpis->setCaption(std::string(t::kSettingsHeading));
-      lblpopis->setCaption(settingsText());
-      state_.menuPage = kPageSettings;
-      break;
-    default:
-      lblnadpis->setCaption(std::string(t::kHelpHeading));
-      lblpopis->setCaption(helpText());
-      state_.menuPage = kPageHelp;
-      break;
-  }
+  lblnadpis->setCaption(std::string(page->heading));
+  lblpopis->setCaption(page->description(*this));
+  state_.menuPage = page->menuPage;
   for (int i = 0; i < kEntries; ++i) {
     img[i]->setVisible(false);
     imgmap[i]->setVisible(false);
@@ -244,7 +267,8 @@ void MenuScreen::imgOK_Click() {
   lblpopis->setVisible(false);
   imgmenu->setVisible(false);
   state_.menuMode = kMainMenu;
-  if (state_.menuPage == kPageNewGame) {
+  const Page* page = pageNumbered(state_.menuPage);
+  if (page != nullptr && page->ok == OnOk::StartGame) {
     if (showGame) showGame();
     form_.Hide();
   }
