@@ -7,9 +7,7 @@
 #include <malloc.h>
 #endif
 
-#include "game/game_screen.h"
-#include "game/module1.h"
-#include "menu/menu_screen.h"
+#include "app/program.h"
 #include "platform/backend.h"
 #include "platform/fatal_error.h"
 #include "platform/form.h"
@@ -48,11 +46,9 @@ int main() {
     return 1;
   }
   platform::Runtime runtime(*backend, screens::promptLook());
-  game::Module1 state;
-  game::GameScreen game(runtime, state);
-  menu::MenuScreen menu(runtime, state, game);
+  app::Program program(runtime);
   try {
-    menu.form().Show();  // the menu's load handler runs before the loop does
+    program.menu.form().Show();  // the menu's load handler runs before the loop does
   } catch (const std::exception& e) {
     platform::reportFatalError(std::string("stopped by an error: ") + e.what());
     return 1;

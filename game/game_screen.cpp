@@ -364,9 +364,8 @@ void GameScreen::NewZone() {
 // ---------------------------------------------------------------------------------------------
 // Step resolution and drawing
 
-// The step's drawing points, in order: D1 the clean field and the head (drawFieldAndHead), D2 a
-// body segment (paintSegment, as each gets its place), D3 the zones and their rings (drawZones),
-// D4 the battery (drawBattery), D5 the status display (drawStatus).
+// A step that ends no game draws the field afresh, in this order: the clean field and the head,
+// each body segment as it gets its place, the zones with their rings, the battery, the status.
 void GameScreen::Advance(std::int32_t x, std::int32_t y) {
   // The edges, the panels, then the zones: the first hit ends the game before anything moves.
   if (leavesField(x, y) || hitsPanel(x, y) || entersZone(x, y)) {
@@ -383,7 +382,7 @@ void GameScreen::Advance(std::int32_t x, std::int32_t y) {
     placeFirstSegment(x, y);
   }
   m_.firstStep = false;
-  if (segmentsInPlay() >= 1) paintSegment(1);
+  if (segmentsInPlay() >= 1) drawSegment(1);
   drawZones();
   pulseRings();
   drawBattery();
@@ -419,14 +418,13 @@ bool GameScreen::entersZone(std::int32_t x, std::int32_t y) const {
   return false;
 }
 
-// D1, the field and the head: a clean field and the head on it.
+// A clean field and the head on it.
 void GameScreen::drawFieldAndHead(std::int32_t x, std::int32_t y) {
   Picture1->Cls();
   Picture1->PaintPicture(*Image1->picture(), x, y);
 }
 
-// D2, a body segment.
-void GameScreen::paintSegment(int k) {
+void GameScreen::drawSegment(int k) {
   Picture1->PaintPicture(*Image2->picture(), m_.segX[k], m_.segY[k]);
 }
 
@@ -439,7 +437,7 @@ void GameScreen::layOutBody(std::int32_t x, std::int32_t y) {
   for (int k = 2; k <= segments; ++k) {
     m_.segX[k] = toInt32(m_.segX[k - 1] + m_.stepLength * stepX).value_or(m_.segX[k]);
     m_.segY[k] = toInt32(m_.segY[k - 1] - m_.stepLength * stepY).value_or(m_.segY[k]);
-    paintSegment(k);
+    drawSegment(k);
   }
 }
 
@@ -448,7 +446,7 @@ void GameScreen::shiftBody() {
   for (int k = segmentsInPlay(); k >= 2; --k) {
     m_.segX[k] = m_.segX[k - 1];
     m_.segY[k] = m_.segY[k - 1];
-    paintSegment(k);
+    drawSegment(k);
   }
 }
 
@@ -461,7 +459,7 @@ void GameScreen::placeFirstSegment(std::int32_t x, std::int32_t y) {
   m_.segY[1] = toInt32(y + half - r * std::sin(theta) - m_.stepLength / 2.0).value_or(m_.segY[1]);
 }
 
-// D3, the zones: each with its pulsing ring.
+// The zones, each with its pulsing ring.
 void GameScreen::drawZones() {
   const double half = m_.headSize / 2.0;
   const int zones = zonesInPlay();
@@ -477,15 +475,14 @@ void GameScreen::pulseRings() {
       m_.zoneRadius == kPulseNarrowest ? kPulseWidest : m_.zoneRadius - kPulseStep);
 }
 
-// D4, the battery.
 void GameScreen::drawBattery() {
   if (m_.batteryKind >= 0 && m_.batteryKind < screens::kBatteryPictures) {
     Picture1->PaintPicture(*imgb[m_.batteryKind]->picture(), m_.batteryX, m_.batteryY);
   }
 }
 
-// D5, the status display on the panels. The length is printed twice, a pixel apart, for a raised
-// look; from 1000 segments on no length is printed.
+// The status on the panels. The length is printed twice, a pixel apart, for a raised look; from
+// 1000 segments on no length is printed.
 void GameScreen::drawStatus() {
   const std::string length = lengthText(m_.snakeLength);
   printAt(*Label2, length, true);
@@ -564,7 +561,7 @@ void GameScreen::EndGame() {
 
 void GameScreen::imgend_Click() {
   form_.Unload();
-  if (menu_) menu_->Show();
+  if (showMenu) showMenu();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,8 +27,8 @@ class GameScreen {
   GameScreen(platform::Runtime& runtime, Module1& state);
 
   platform::Form& form() { return form_; }
-  // The menu screen that comes back when the player leaves the game.
-  void setMenu(platform::Form* menu) { menu_ = menu; }
+  // The menu screen, as the program connects it: shown again when the player leaves the game.
+  std::function<void()> showMenu;
 
   // Handlers and procedures, in the order the game runs them.
   void Form_Load();
@@ -58,7 +59,7 @@ class GameScreen {
   void layOutScreen();
   void startGame();
 
-  // The steps of Advance, in its order (D1 to D5 are its drawing points: see Advance).
+  // The steps of Advance, in its order; the draw steps repaint the field from scratch.
   bool leavesField(std::int32_t x, std::int32_t y) const;
   bool hitsPanel(std::int32_t x, std::int32_t y) const;
   bool entersZone(std::int32_t x, std::int32_t y) const;
@@ -71,7 +72,7 @@ class GameScreen {
   void drawBattery();
   void drawStatus();
   void testTail();
-  void paintSegment(int k);
+  void drawSegment(int k);
   // Entries of the body and zone tables in play, never past their capacity.
   int segmentsInPlay() const;
   int zonesInPlay() const;
@@ -92,7 +93,6 @@ class GameScreen {
   platform::Runtime& rt_;
   Module1& m_;
   platform::Form form_;
-  platform::Form* menu_ = nullptr;
   // A turn key pressed since the last tick; a tap released before the tick still turns once.
   int tappedTurn_ = kNoTurn;
   std::unique_ptr<Pause> pause_;  // of the loaded screen

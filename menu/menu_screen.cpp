@@ -2,6 +2,7 @@
 #include "menu/menu_screen.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "platform/keys.h"
 #include "screens/designs.h"
@@ -31,11 +32,46 @@ std::string joinLines(std::span<const std::string_view> lines) {
   return text;
 }
 
+// What OK does once it has closed a page.
+enum class OnOk { StayOnMenu, StartGame };
+
+// A page over the menu: its heading and description, its number in menuPage, and what OK does.
+struct Page {
+  std::string_view heading;
+  std::string (*description)(const MenuScreen& menu);
+  std::int32_t menuPage;
+  OnOk ok;
+};
+
+// The pages, by the index of the entry that opens them; the end entry after them opens none.
+constexpr Page kPages[] = {
+    {texts::menu::kNewGameHeading, [](const MenuScreen&) { return MenuScreen::newGameText(); },
+     kPageNewGame, OnOk::StartGame},
+    {texts::menu::kSettingsHeading, [](const MenuScreen& menu) { return menu.settingsText(); },
+     kPageSettings, OnOk::StayOnMenu},
+    {texts::menu::kHelpHeading, [](const MenuScreen&) { return MenuScreen::helpText(); },
+     kPageHelp, OnOk::StayOnMenu},
+};
+static_assert(std::size(kPages) == kEntryEnd, "every entry before the end entry opens a page");
+
+// The page an entry opens; nothing for an index of no entry.
+const Page* pageOfEntry(int index) {
+  if (index < 0 || index >= static_cast<int>(std::size(kPages))) return nullptr;
+  return &kPages[index];
+}
+
+// The page with this number; nothing before any page was opened.
+const Page* pageNumbered(std::int32_t menuPage) {
+  for (const Page& page : kPages) {
+    if (page.menuPage == menuPage) return &page;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
-MenuScreen::MenuScreen(platform::Runtime& runtime, game::Module1& state, game::GameScreen& game)
-    : rt_(runtime), m_(state), game_(game), form_(runtime, screens::form1Design()) {
-  game_.setMenu(&form_);
+MenuScreen::MenuScreen(platform::Runtime& runtime, Settings settings)
+    : rt_(runtime), settings_(settings), form_(runtime, screens::form1Design()) {
   form_.onLoad = [this] {
     bindControls();
     Form_Load();
@@ -74,8 +110,8 @@ void MenuScreen::bindControls() {
 void MenuScreen::Form_Load() {
   state_.menuMode = kMainMenu;
   state_.menuPage = kNoPage;
-  m_.difficulty = names::kNormal;
-  m_.soundMode = names::kBeeping;
+  settings_.difficulty = names::kNormal;
+  settings_.soundMode = names::kBeeping;
   form_.WindowState = platform::kWindowMaximized;
   // Centred on the whole screen, not the window; on a small screen the area runs off its edges.
   Picture1->move((rt_.ScreenWidth() - screens::kAreaWidth) / 2,
@@ -180,7 +216,8 @@ void MenuScreen::Picture1_KeyDown(int keyCode, int /*shift*/) {
 }
 
 void MenuScreen::endProgram() {
-  game_.form().Unload();
+  // The game screen is normally not loaded here; unloading it then does nothing.
+  if (unloadGame) unloadGame();
   form_.Unload();
   rt_.End();
 }
@@ -194,8 +231,8 @@ std::string MenuScreen::helpText() { return joinLines(texts::menu::kHelpLines); 
 
 std::string MenuScreen::settingsText() const {
   namespace t = texts::menu;
-  const std::string difficulty = std::string(t::kDifficultyPrefix) + m_.difficulty;
-  const std::string sound = std::string(t::kSoundPrefix) + m_.soundMode;
+  const std::string difficulty = std::string(t::kDifficultyPrefix) + settings_.difficulty;
+  const std::string sound = std::string(t::kSoundPrefix) + settings_.soundMode;
   const std::string_view lines[] = {
       t::kSettingsTitleLine, "", difficulty, t::kDifficultyHint, "", sound, t::kSoundHint};
   return joinLines(lines);
@@ -207,28 +244,14 @@ void MenuScreen::img_Click(int Index) {
     endProgram();
     return;
   }
-  if (Index < 0 || Index > kEntryEnd) return;
+  const Page* page = pageOfEntry(Index);
+  if (page == nullptr) return;  // an index of no entry opens nothing
   imgmenu->setVisible(true);
   lblnadpis->setVisible(true);
   lblpopis->setVisible(true);
-  namespace t = texts::menu;
-  switch (Index) {
-    case 0:
-      lblnadpis->setCaption(std::string(t::kNewGameHeading));
-      lblpopis->setCaption(newGameText());
-      state_.menuPage = kPageNewGame;
-      break;
-    case 1:
-      lblnadpis->setCaption(std::string(t::kSettingsHeading));
-      lblpopis->setCaption(settingsText());
-      state_.menuPage = kPageSettings;
-      break;
-    default:
-      lblnadpis->setCaption(std::string(t::kHelpHeading));
-      lblpopis->setCaption(helpText());
-      state_.menuPage = kPageHelp;
-      break;
-  }
+  lblnadpis->setCaption(std::string(page->heading));
+  lblpopis->setCaption(page->description(*this));
+  state_.menuPage = page->menuPage;
   for (int i = 0; i < kEntries; ++i) {
     img[i]->setVisible(false);
     imgmap[i]->setVisible(false);
@@ -244,8 +267,9 @@ void MenuScreen::imgOK_Click() {
   lblpopis->setVisible(false);
   imgmenu->setVisible(false);
   state_.menuMode = kMainMenu;
-  if (state_.menuPage == kPageNewGame) {
-    game_.form().Show();
+  const Page* page = pageNumbered(state_.menuPage);
+  if (page != nullptr && page->ok == OnOk::StartGame) {
+    if (showGame) showGame();
     form_.Hide();
   }
 }
@@ -256,9 +280,9 @@ void MenuScreen::imgOK_Click() {
 void MenuScreen::lblpopis_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/, double Y) {
   // Any button works; a press exactly on the boundary asks for nothing.
   if (Y < kPromptBoundary && state_.menuPage == kPageSettings) {
-    askSetting(texts::menu::kDifficultyPrompt, kDifficulties, m_.difficulty);
+    askSetting(texts::menu::kDifficultyPrompt, kDifficulties, settings_.difficulty);
   } else if (Y > kPromptBoundary && state_.menuPage == kPageSettings) {
-    askSetting(texts::menu::kSoundPrompt, kSounds, m_.soundMode);
+    askSetting(texts::menu::kSoundPrompt, kSounds, settings_.soundMode);
   }
 }
 

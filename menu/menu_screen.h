@@ -2,13 +2,13 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "game/game_screen.h"
-#include "game/module1.h"
 #include "menu/menu_state.h"
 #include "menu/prompt_answer.h"
 #include "platform/form.h"
@@ -21,12 +21,24 @@ inline constexpr int kEntryEnd = 3;
 // A press above this line of the settings text asks for the difficulty, below it for the sound.
 inline constexpr double kPromptBoundary = 1700;
 
+// The two settings the menu writes and shows. They live in the game state, which the game reads
+// them from; the program hands the menu these two and nothing else of it.
+struct Settings {
+  std::string& difficulty;
+  std::string& soundMode;
+};
+
 class MenuScreen {
  public:
-  MenuScreen(platform::Runtime& runtime, game::Module1& state, game::GameScreen& game);
+  MenuScreen(platform::Runtime& runtime, Settings settings);
 
   platform::Form& form() { return form_; }
   const MenuState& state() const { return state_; }
+
+  // The game screen, as the program connects it: shown by OK on the new-game page (showing it
+  // loads it, and its load starts a game), and unloaded when the menu ends the program.
+  std::function<void()> showGame;
+  std::function<void()> unloadGame;
 
   // Handlers, in the order the menu describes them.
   void Form_Load();
@@ -58,8 +70,7 @@ class MenuScreen {
                   std::string& setting);
 
   platform::Runtime& rt_;
-  game::Module1& m_;
-  game::GameScreen& game_;
+  Settings settings_;
   platform::Form form_;
   MenuState state_;
 

@@ -13,12 +13,13 @@ import os
 import re
 import sys
 
-# Each floor and the floors it may include from (its own always).
+# Each floor and the floors it may include from (its own always). game/ and menu/ stand side by
+# side, neither including the other; app/ above them wires the two together.
 FLOORS = {
     "platform": set(),
     "screens": {"platform"},
     "game": {"platform", "screens"},
-    "menu": {"game", "platform", "screens"},
+    "menu": {"platform", "screens"},
     "app": {"game", "menu", "platform", "screens"},
 }
 # Where SDL may be included: the ports, and the text drawn by SDL_ttf.

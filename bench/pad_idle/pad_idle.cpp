@@ -11,9 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "game/game_screen.h"
-#include "game/module1.h"
-#include "menu/menu_screen.h"
+#include "app/program.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"
 #include "screens/designs.h"
@@ -60,9 +58,7 @@ struct Program {
   platform::SdlBackend backend{platform::twipsToPixels(screens::kAreaWidth),
                                platform::twipsToPixels(screens::kAreaHeight)};
   platform::Runtime rt{backend, screens::promptLook()};
-  game::Module1 m;
-  game::GameScreen game{rt, m};
-  menu::MenuScreen menu{rt, m, game};
+  app::Program program{rt};
 };
 
 }  // namespace
@@ -73,7 +69,7 @@ int main(int argc, char** argv) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);  // the dummy window has no focus
   Program p;
-  p.menu.form().Show();
+  p.program.menu.form().Show();
   p.rt.runFor(500);
 
   auto menuIdle = [&](int ms) { p.rt.runFor(ms); };
@@ -88,14 +84,14 @@ int main(int argc, char** argv) {
               }));
 
   // A game at 70 ms ticks, circling on a held turn (the d-pad's right), pad and then keyboard.
-  p.m.difficulty = std::string(texts::settings::kHard);
-  p.menu.form().Hide();
-  p.game.form().Show();
+  p.program.state.difficulty = std::string(texts::settings::kHard);
+  p.program.menu.form().Hide();
+  p.program.game.form().Show();
   p.rt.runFor(200);
   SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_PRESSED);
   std::printf("game, turning on the pad:   %5.2f %%%s\n",
               cpuPercent(seconds, [&](int ms) { p.rt.runFor(ms); }),
-              p.m.gameOver ? " (the game ended early)" : "");
+              p.program.state.gameOver ? " (the game ended early)" : "");
   unplug(pad);
   return 0;
 }

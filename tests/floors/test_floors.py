@@ -36,9 +36,14 @@ class Floors(unittest.TestCase):
                 "platform/form.cpp": '#include "screens/texts.h"\n',
                 "screens/texts.h": "",
             },
+            # The two screens stand side by side: neither may reach into the other.
             "game/ may not use menu/": {
                 "game/game_screen.cpp": '#include "menu/menu_state.h"\n',
                 "menu/menu_state.h": "",
+            },
+            "menu/ may not use game/": {
+                "menu/menu_screen.h": '#include "game/module1.h"\n',
+                "game/module1.h": "",
             },
             "SDL belongs to the ports": {"screens/catalogue.cpp": "#include <SDL.h>\n"},
         }
@@ -55,7 +60,8 @@ class Floors(unittest.TestCase):
             "platform/controls.h": "",
             "platform/sdl/events.cpp": "#include <SDL.h>\n",
             "platform/text.cpp": "#include <SDL_ttf.h>\n",
-            "menu/menu_screen.cpp": '#include "game/game_screen.h"\n#include "platform/form.h"\n',
+            "app/program.h": '#include "game/game_screen.h"\n#include "menu/menu_screen.h"\n',
+            "menu/menu_screen.h": '#include "platform/form.h"\n',
             "game/game_screen.h": '#include "screens/designs.h"\n',
             "screens/designs.h": '#include "platform/design.h"\n',
             "platform/design.h": "",

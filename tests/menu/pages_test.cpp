@@ -115,6 +115,17 @@ TEST_F(PagesTest, ClicksOutOfTheirModeChangeNothing) {
   EXPECT_EQ(menu.form().label("lblnadpis").caption(), "Nápověda");
 }
 
+TEST_F(PagesTest, AnIndexOfNoEntryOpensNoPageAndEndsNothing) {
+  for (int index : {-1, 4, 32767}) {
+    menu.img_Click(index);
+    EXPECT_FALSE(pageShown()) << index;
+    EXPECT_EQ(menu.state().menuMode, 1) << index;
+    EXPECT_EQ(menu.state().menuPage, 0) << index;
+  }
+  EXPECT_FALSE(rt.ended());
+  EXPECT_TRUE(menu.form().visible());
+}
+
 TEST_F(PagesTest, PressOnTheDescriptionAsksOnlyOnTheSettingsPageAndNotOnTheBoundary) {
   menu.img_Click(1);
   menu.lblpopis_MouseDown(platform::button::Left, 0, 100, 1700);

@@ -9,9 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "game/game_screen.h"
-#include "game/module1.h"
-#include "menu/menu_screen.h"
+#include "app/program.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"
 #include "screens/designs.h"
@@ -122,9 +120,10 @@ class PadGameTest : public ::testing::Test {
   ScopedEnv background_{"SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1"};
   SdlBackend backend{sdl::kPictureWidth, sdl::kPictureHeight};
   Runtime rt{backend, screens::promptLook()};
-  game::Module1 m;
-  game::GameScreen game{rt, m};
-  menu::MenuScreen menu{rt, m, game};
+  app::Program program{rt};
+  game::Module1& m = program.state;
+  game::GameScreen& game = program.game;
+  menu::MenuScreen& menu = program.menu;
   int ticks = 0;
 
  private:

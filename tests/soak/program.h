@@ -3,9 +3,7 @@
 
 #include <cstdint>
 
-#include "game/game_screen.h"
-#include "game/module1.h"
-#include "menu/menu_screen.h"
+#include "app/program.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
@@ -48,9 +46,10 @@ struct Program {
 
   platform::HeadlessBackend backend;
   platform::Runtime rt{backend, screens::promptLook()};
-  game::Module1 m;
-  game::GameScreen game{rt, m};
-  menu::MenuScreen menu{rt, m, game};
+  app::Program program{rt};
+  game::Module1& m = program.state;
+  game::GameScreen& game = program.game;
+  menu::MenuScreen& menu = program.menu;
 };
 
 }  // namespace soak
