@@ -13,6 +13,15 @@
 
 namespace platform {
 
+// How the system tells a double-click: a second press of the same button on the same window
+// within timeMs of the first and inside the width x height pixels centred on it, edges included.
+// The defaults are the usual desktop's (Windows' own until its user changes them).
+struct DoubleClickRule {
+  std::int64_t timeMs = 500;
+  int width = 4;
+  int height = 4;
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -43,6 +52,9 @@ class Backend {
   // The colour the window system itself fills a newly shown or uncovered window with, where it
   // does: those parts need not be composed and sent when a form's background has that colour.
   virtual std::optional<Pixel> windowBackground() const { return std::nullopt; }
+  // The rule the run time holds the port's count of presses (Event::clicks) to, read at each
+  // press; nullopt where that count already follows the system's rule (a browser's).
+  virtual std::optional<DoubleClickRule> doubleClickRule() const { return DoubleClickRule{}; }
   // A short alert tone, asynchronous; silent when there is no audio.
   virtual void beep() = 0;
   // Seed for Randomize.

@@ -74,13 +74,14 @@ struct Event {
   bool padStart = false;  // KeyDown, KeyUp: a gamepad's Start button, which is Enter
   int shift = 0;
   int button = 0;           // MouseDown, MouseUp
-  // MouseDown: presses of this button in quick succession, as the system counts them (within
-  // its double-click time and distance); an even count is the second press of a double-click.
+  // MouseDown: presses of this button in quick succession, as the port counts them (within its
+  // double-click time and distance); the run time holds the count to the system's rule
+  // (Backend::doubleClickRule), and an even count is the second press of a double-click.
   int clicks = 1;
   int x = 0, y = 0;         // mouse and finger events
   std::int64_t finger = 0;  // Finger events: which finger, as long as it stays down
-  // Finger events: when the finger came, on the backend's clock (-1: when it is handled). A busy
-  // program may handle two quick taps further apart than they came.
+  // Finger events and MouseDown: when it came, on the backend's clock (-1: when it is handled).
+  // A busy program may handle two quick taps or presses further apart than they came.
   std::int64_t timeMs = -1;
   std::string text{};       // Text: UTF-8 typed
 };

@@ -49,6 +49,7 @@ std::string Runtime::InputBox(const std::string& prompt, const std::string& titl
   dialog_ = std::make_unique<InputDialog>(prompt, title, backend_.screenWidth(),
                                           backend_.screenHeight(), promptLook_);
   pressed_ = nullptr;  // a press made before the prompt is no click after it
+  forgetPresses();
   frontChanged();
   invalidate(dialog_->bounds());
   backend_.promptOpened(dialog_->field());
@@ -59,6 +60,7 @@ std::string Runtime::InputBox(const std::string& prompt, const std::string& titl
       rt.backend_.promptClosed();
       rt.invalidate(rt.dialog_->bounds());
       rt.dialog_.reset();
+      rt.forgetPresses();
     }
   } close{*this};
   loop(std::nullopt, true);

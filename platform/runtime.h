@@ -16,6 +16,7 @@
 #include "platform/dialog_look.h"
 #include "platform/form.h"
 #include "platform/form_host.h"
+#include "platform/press_count.h"
 
 namespace platform {
 
@@ -95,6 +96,12 @@ class Runtime final : public FormHost {
   void keyUp(int key, int shift);
   void releaseHeldKeys();
   void dispatchMouse(const Event& e);
+  // The press's count as the system makes it (Event::clicks held to the backend's rule).
+  int countPress(const Event& press);
+  // The window a press at x, y is on: the prompt, a picture box, or the front form.
+  const void* windowAt(int x, int y) const;
+  // Presses and taps before a prompt opened or closed were on another window.
+  void forgetPresses();
   // Touch: a finger is the mouse where the mouse is listened to (and on a prompt), elsewhere in
   // the focused picture box an arrow key held while it stays down.
   void fingerDown(const Event& e);
@@ -179,6 +186,7 @@ class Runtime final : public FormHost {
     int x = 0, y = 0;
     int clicks = 0;
   } lastTap_;
+  PressCounter presses_;  // the mouse's presses
   std::uint64_t frontChanges_ = 0;
   Control* pressed_ = nullptr;  // control that got the last mouse down, for Click
   std::vector<std::unique_ptr<Control>> retiredControls_;

@@ -26,6 +26,7 @@ void Runtime::bringToFront(Form* form) {
 
 void Runtime::formUnloaded(Form* form) {
   if (pressed_ && &pressed_->form() == form) pressed_ = nullptr;
+  presses_.forget();  // its windows go
   frontChanged();
 }
 

@@ -45,8 +45,13 @@ void Runtime::dispatch(const Event& e) {
     case Event::Type::FocusLost:
       lostFocus();
       break;
+    case Event::Type::MouseDown: {
+      Event press = e;
+      press.clicks = countPress(e);
+      dispatchMouse(press);
+      break;
+    }
     case Event::Type::MouseMove:
-    case Event::Type::MouseDown:
     case Event::Type::MouseUp:
       dispatchMouse(e);
       break;
@@ -110,18 +115,44 @@ void Runtime::toDialog(const Event& e) {
   if (answered()) frontChanged();
 }
 
+int Runtime::countPress(const Event& press) {
+  const Press p{.atMs = press.timeMs >= 0 ? press.timeMs : backend_.nowMs(),
+                .x = press.x,
+                .y = press.y,
+                .button = press.button,
+                .window = windowAt(press.x, press.y),
+                .portCount = press.clicks};
+  return presses_.count(p, backend_.doubleClickRule(), backend_.pixelScale());
+}
+
+// Images, labels and shapes are drawn on their container's window; a picture box is a window.
+const void* Runtime::windowAt(int x, int y) const {
+  if (dialog_) return dialog_.get();
+  Form* f = frontForm();
+  if (!f) return nullptr;
+  const Control* c = f->hitTest(x, y);
+  if (c && c->kind() == ControlKind::PictureBox) return c;
+  if (c && c->container()) return c->container();
+  return f;
+}
+
+void Runtime::forgetPresses() {
+  presses_.forget();
+  lastTap_ = {};
+}
+
 void Runtime::dispatchMouse(const Event& e) {
   if (e.type == Event::Type::MouseDown) heldButtons_ |= e.button;
   if (e.type == Event::Type::MouseUp) heldButtons_ &= ~e.button;
-  if (e.type == Event::Type::MouseDown && e.clicks % 2 == 0) {
-    // The second press of a double-click: the design's run time raises DblClick for it, which
-    // no screen listens for, so it presses nothing, even where the first click opened a page
-    // or a prompt, and its release clicks nothing.
-    pressed_ = nullptr;
+  if (dialog_) {
+    toDialog(e);  // its buttons, like the system's, take a double-click's second press as a press
     return;
   }
-  if (dialog_) {
-    toDialog(e);
+  if (e.type == Event::Type::MouseDown && e.clicks % 2 == 0) {
+    // The second press of a double-click: the design's run time raises DblClick for it, which
+    // no screen listens for, so it presses nothing, even where the first click opened a page,
+    // and its release clicks nothing.
+    pressed_ = nullptr;
     return;
   }
   Form* f = frontForm();
@@ -150,9 +181,9 @@ void Runtime::dispatchMouse(const Event& e) {
       break;
     case Event::Type::MouseUp:
       if (c && c->onMouseUp) c->onMouseUp(args);
-      // A click is a press and a release of the left button on one control; pressed_ is
-      // cleared if the control's form unloaded in between.
-      if (c && c == pressed_ && e.button == button::Left && c->onClick) c->onClick();
+      // A click is a press and a release of the left or the right button on one control (the
+      // middle one clicks nothing); pressed_ is cleared if the control's form unloaded between.
+      if (c && c == pressed_ && e.button != button::Middle && c->onClick) c->onClick();
       pressed_ = nullptr;
       break;
     default:

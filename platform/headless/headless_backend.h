@@ -29,6 +29,9 @@ class HeadlessBackend : public Backend {
   void beep() override { ++beeps_; }
   std::uint64_t randomSeed() override { return seed_; }
   double cssPixelsPerPixel() const override { return cssPixelsPerPixel_; }
+  std::optional<DoubleClickRule> doubleClickRule() const override { return doubleClickRule_; }
+  // As a system's settings change it, or nullopt where the port's count follows it already.
+  void setDoubleClickRule(std::optional<DoubleClickRule> rule) { doubleClickRule_ = rule; }
   void setCssPixelsPerPixel(double css) { cssPixelsPerPixel_ = css; }  // as a page enlarges it
   std::optional<std::string> scriptedAnswer(const std::string& prompt,
                                             const std::string& title) override;
@@ -85,6 +88,7 @@ class HeadlessBackend : public Backend {
   std::int64_t now_ = 0;
   std::uint64_t seed_ = kDefaultSeed;
   double cssPixelsPerPixel_ = 1.0;
+  std::optional<DoubleClickRule> doubleClickRule_ = DoubleClickRule{};
   std::deque<Event> queue_;
   std::deque<std::string> answers_;
   std::vector<std::pair<std::string, std::string>> prompts_;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/sdl/double_click.h"
 #include "platform/sdl_shared/clock.h"
 #include "platform/sdl_shared/events.h"
 #include "platform/sdl/mode_keys.h"
@@ -29,6 +30,10 @@ int SdlBackend::screenHeight() const { return window_->height(); }
 int SdlBackend::scale() const { return window_->scale(); }
 
 std::int64_t SdlBackend::nowMs() { return sdl::nowMs(); }
+
+std::optional<DoubleClickRule> SdlBackend::doubleClickRule() const {
+  return sdl::systemDoubleClickRule();
+}
 
 namespace {
 

@@ -35,6 +35,7 @@ class SdlBackend : public Backend {
   void present(const Canvas& frame, std::span<const Rect> dirty) override;
   Canvas* screenCanvas() override;
   std::optional<Pixel> windowBackground() const override;
+  std::optional<DoubleClickRule> doubleClickRule() const override;
   void beep() override;
   std::uint64_t randomSeed() override;
   // The window's enlargement: one of the desktop's pixels counts as a CSS pixel.

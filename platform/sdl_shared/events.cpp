@@ -194,6 +194,7 @@ bool translateEvent(const SDL_Event& e, const Viewport& view, Event& out) {
               e.button.x, e.button.y, view);
       out.button = b;
       out.clicks = e.button.clicks;
+      out.timeMs = e.button.timestamp;  // as the fingers' below
       return true;
     }
     case SDL_FINGERDOWN:

@@ -31,6 +31,8 @@ class WebBackend : public Backend {
   void beep() override;
   std::uint64_t randomSeed() override;
   double cssPixelsPerPixel() const override;
+  // The page counts presses by the browser's detail, which follows the system's rule already.
+  std::optional<DoubleClickRule> doubleClickRule() const override { return std::nullopt; }
   void promptOpened(Rect field) override;
   void promptClosed() override;
 

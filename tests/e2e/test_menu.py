@@ -113,6 +113,30 @@ class MenuTest(h.WindowTestCase):
         ui.wait_highlight(g, {ui.SETTINGS}, "the pointer highlights the settings entry")
         ui.double_click_opens_the_page_and_no_prompt(self, g)
 
+    def test_a_quick_press_further_on_than_a_double_click_opens_a_prompt(self):
+        g = self.game
+        ui.open_settings(g)
+        closed = ui.region(g, g.shot(), ui.UNDER_DESCRIPTION)
+        g.click(*ui.OK_POINT)
+        ui.wait_menu(g, "OK closes the settings page")
+        # Within the window system's own double-click time and distance, but 22 pixels lower:
+        # the first click opens the page, the press on its text a prompt.
+        entry_x, entry_y = ui.ENTRY_POINTS[ui.SETTINGS]
+        g.move(entry_x, entry_y)
+        ui.wait_highlight(g, {ui.SETTINGS}, "the pointer highlights the settings entry")
+        g.clicks_apart(((entry_x, entry_y), (entry_x, entry_y + 22)), 0.1)
+        g.wait(lambda s: ui.page_shown(g, s) and ui.region(g, s, ui.UNDER_DESCRIPTION) != closed,
+               "the settings page opens with a prompt over it")
+        g.key("Escape")
+        g.wait(lambda s: ui.region(g, s, ui.UNDER_DESCRIPTION) == closed, "the prompt closes")
+
+    def test_a_right_click_opens_the_highlighted_entry(self):
+        g = self.game
+        g.move(*ui.ENTRY_POINTS[ui.HELP])
+        ui.wait_highlight(g, {ui.HELP}, "the pointer highlights the help entry")
+        g.click(*ui.ENTRY_POINTS[ui.HELP], button=3)
+        g.wait(lambda s: ui.page_shown(g, s), "a right click opens the help page")
+
     def test_escape_on_the_menu_ends_the_program_cleanly(self):
         self.game.key("Escape")
         self.assertEqual(self.game.wait_exit(), 0)

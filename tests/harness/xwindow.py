@@ -413,6 +413,17 @@ class Game:
         self.move(x, y)
         self.display.xdotool("click", "--repeat", 2, "--delay", 80, button)
 
+    def clicks_apart(self, points, seconds, button=1):
+        """Clicks on each picture-area point in turn, seconds apart, in one run of xdotool."""
+        args = []
+        for x, y in points:
+            sx, sy = self.geo.at(x, y)
+            if args:
+                args += ["sleep", seconds]
+            args += ["mousemove", sx + self.geo.scale // 2, sy + self.geo.scale // 2,
+                     "click", button]
+        self.display.xdotool(*args)
+
     def key(self, *names):
         self.display.xdotool("key", "--delay", 60, *names)
 

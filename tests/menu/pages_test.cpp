@@ -325,6 +325,34 @@ TEST_F(PagesTest, AGameWithTheSoundSetOffNeverBeeps) {
   EXPECT_EQ(backend.beeps(), 0);
 }
 
+// Whatever a click does, a click by the right button does too; the middle button does nothing.
+TEST(WholeProgram, TheRightButtonClicksAsTheLeftAndTheMiddleNothing) {
+  struct Case {
+    const char* what;
+    int enters;  // Enter pressed first: 1 opens the new-game page, 2 starts a game
+    int x, y;    // in the picture area
+    bool (*done)(soak::Program&);
+  };
+  const Case cases[] = {
+      {"the highlighted help entry", 0, 650, 262,
+       [](soak::Program& p) { return p.menu.state().menuPage == 3; }},
+      {"the highlighted OK mark", 1, 709, 341, [](soak::Program& p) { return p.inGame(); }},
+      {"the red cross", 2, 780, 580, [](soak::Program& p) { return !p.game.form().loaded(); }},
+      {"the highlighted end entry", 0, 620, 305, [](soak::Program& p) { return p.rt.ended(); }},
+  };
+  for (const Case& c : cases) {
+    for (const int button : {platform::button::Right, platform::button::Middle}) {
+      SCOPED_TRACE(::testing::Message() << c.what << ", button " << button);
+      soak::Program p(platform::HeadlessBackend::kDefaultSeed);
+      for (int i = 0; i < c.enters; ++i) p.press(key::Enter);
+      p.backend.mouseMove(kAreaX + c.x, kAreaY + c.y);
+      p.backend.click(kAreaX + c.x, kAreaY + c.y, button);
+      p.rt.pump();
+      EXPECT_EQ(c.done(p), button == platform::button::Right);
+    }
+  }
+}
+
 TEST(WholeProgram, RunEndsWithSuccessHoweverThePlayerLeaves) {
   // main() returns what the loop returns; the player leaves from the menu or closes the window,
   // in a game too, and every way is a clean end.

@@ -108,16 +108,22 @@ TEST_F(MouseTest, ThePointerReachesTheFrontControlThatTakesIt) {
   }
 }
 
-TEST_F(MouseTest, AClickIsALeftPressAndReleaseOnOneControl) {
+TEST_F(MouseTest, AClickIsALeftOrRightPressAndReleaseOnOneControl) {
   struct Case {
     int downX, downY, upX, upY, button;
     const char* clicked;
   };
   const Case cases[] = {
       {115, 115, 120, 120, button::Left, "front "},
+      {115, 115, 120, 120, button::Right, "front "},  // an image
+      {310, 110, 310, 110, button::Right, "lbl "},
+      {105, 105, 105, 105, button::Right, "Picture1 "},
+      {260, 260, 260, 260, button::Right, "Picture1 "},  // a shape: the box under it
+      {115, 115, 115, 115, button::Middle, ""},
+      {310, 110, 310, 110, button::Middle, ""},
+      {105, 105, 105, 105, button::Middle, ""},
       {115, 115, 175, 175, button::Left, ""},  // released over another control
-      {175, 175, 115, 115, button::Left, ""},
-      {115, 115, 115, 115, button::Right, ""},
+      {175, 175, 115, 115, button::Right, ""},
       {700, 500, 115, 115, button::Left, ""},  // pressed on the form's background
   };
   for (const Case& k : cases) {

@@ -74,10 +74,12 @@ TEST(TranslateEvent, MouseIsInLogicalPixelsWithTheScreensButtons) {
   e.button.x = 1599;  // the last physical pixel still belongs to logical 799
   e.button.y = 1198;
   e.button.clicks = 2;  // the second press of a double-click, as the desktop counts them
+  e.button.timestamp = 1234;
   ASSERT_TRUE(translateEvent(e, kScale, out));
   EXPECT_EQ(out.type, Event::Type::MouseDown);
   EXPECT_EQ(out.button, button::Right);
   EXPECT_EQ(out.clicks, 2);
+  EXPECT_EQ(out.timeMs, 1234);  // when it came, which the run time counts presses by
   EXPECT_EQ(out.x, 799);
   EXPECT_EQ(out.y, 599);
 
