@@ -98,6 +98,12 @@ void decodeAhead(const Picture& picture);
 // Frees a picture's decoded pixels (a hidden screen's); the next pixelsOf decodes it again.
 // References pixelsOf handed out for it are no longer valid.
 void releasePixels(const Picture& picture);
+// A built-in picture's size, read from its header where that can be done without decoding it.
+Rect pictureBounds(const Picture& picture);
+// Whether the picture's own pixels are decoded and kept now; releaseOwnPixels frees only them
+// (its resampled sizes, platform/resample.h, stay).
+bool pixelsKept(const Picture& picture);
+void releaseOwnPixels(const Picture& picture);
 
 // PNG reading and writing (tests, golden images, screenshots).
 bool decodePng(std::span<const std::uint8_t> bytes, Canvas& out);

@@ -17,9 +17,9 @@ void Image::setPicture(const Picture* picture) {
 void Image::paint(Canvas& frame, const PixelScale& scale, Rect clip) const {
   if (!picture_) return;
   const Rect place = formPixelRect();
-  const Canvas& own = pixelsOf(*picture_);
+  const Rect own = scale.isOne() ? pixelsOf(*picture_).bounds() : pictureBounds(*picture_);
   // The picture at its own size from the control's top-left, cut at the control's edges.
-  const Rect shown = scale.toDevice({place.x, place.y, own.width(), own.height()});
+  const Rect shown = scale.toDevice({place.x, place.y, own.w, own.h});
   frame.blit(pixelsOf(*picture_, shown.w, shown.h), shown.x, shown.y,
              scale.toDevice(place).intersect(clip));
 }

@@ -47,8 +47,9 @@ void PictureBox::paintBackground(Canvas& canvas, int x, int y, Rect area,
   const Canvas* picture = nullptr;
   Rect shown;
   if (background_) {
-    const Canvas& own = pixelsOf(*background_);
-    shown = grid.rect(0, 0, own.width(), own.height());
+    const Rect own =
+        grid.scale.isOne() ? pixelsOf(*background_).bounds() : pictureBounds(*background_);
+    shown = grid.rect(0, 0, own.w, own.h);
     picture = &pixelsOf(*background_, shown.w, shown.h);
   }
   if (!picture || Rect{x, y, shown.w, shown.h}.intersect(area) != area) {

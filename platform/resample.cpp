@@ -50,19 +50,26 @@ std::vector<Taps> axisTaps(int from, int to) {
   return all;
 }
 
-// One channel-triple of floats per pixel, rows of `width`.
-using Plane = std::vector<float>;
+int channel(float v) { return std::clamp(static_cast<int>(std::lround(v)), 0, 255); }
 
-Plane resampleRows(const Canvas& src, int width) {
-  const std::vector<Taps> taps = axisTaps(src.width(), width);
-  Plane out(static_cast<std::size_t>(width) * src.height() * 3);
-  for (int y = 0; y < src.height(); ++y) {
-    const Pixel* row = src.row(y);
-    float* o = out.data() + static_cast<std::size_t>(y) * width * 3;
-    for (const Taps& t : taps) {
+// The source's rows resampled to the new width, made when first read and dropped once no later
+// output row reads them: a few rows in memory at a time, not a float copy of the whole picture.
+class WideRows {
+ public:
+  WideRows(const Canvas& src, int width)
+      : src_(src), width_(width), taps_(axisTaps(src.width(), width)),
+        rows_(static_cast<std::size_t>(src.height())) {}
+
+  const std::vector<float>& row(int y) {
+    std::vector<float>& out = rows_[static_cast<std::size_t>(y)];
+    if (!out.empty()) return out;
+    out.resize(static_cast<std::size_t>(width_) * 3);
+    const Pixel* in = src_.row(y);
+    float* o = out.data();
+    for (const Taps& t : taps_) {
       float r = 0, g = 0, b = 0;
       for (std::size_t k = 0; k < t.weights.size(); ++k) {
-        const Pixel p = row[std::clamp(t.first + static_cast<int>(k), 0, src.width() - 1)];
+        const Pixel p = in[std::clamp(t.first + static_cast<int>(k), 0, src_.width() - 1)];
         r += t.weights[k] * pixelRed(p);
         g += t.weights[k] * pixelGreen(p);
         b += t.weights[k] * pixelBlue(p);
@@ -71,34 +78,49 @@ Plane resampleRows(const Canvas& src, int width) {
       *o++ = g;
       *o++ = b;
     }
+    return out;
   }
-  return out;
-}
+  void dropBefore(int y) {
+    for (; dropped_ < std::min(y, src_.height()); ++dropped_) {
+      rows_[static_cast<std::size_t>(dropped_)] = {};
+    }
+  }
 
-int channel(float v) { return std::clamp(static_cast<int>(std::lround(v)), 0, 255); }
+ private:
+  const Canvas& src_;
+  int width_;
+  std::vector<Taps> taps_;
+  std::vector<std::vector<float>> rows_;
+  int dropped_ = 0;
+};
 
 }  // namespace
 
 Canvas resample(const Canvas& src, int width, int height) {
   if (width <= 0 || height <= 0 || src.width() == 0 || src.height() == 0) return {};
   if (width == src.width() && height == src.height()) return src;
-  const Plane rows = resampleRows(src, width);
+  WideRows rows(src, width);
   const std::vector<Taps> taps = axisTaps(src.height(), height);
   Canvas out(width, height);
+  std::vector<const float*> read;
   for (int y = 0; y < height; ++y) {
     const Taps& t = taps[static_cast<std::size_t>(y)];
+    read.clear();
+    for (std::size_t k = 0; k < t.weights.size(); ++k) {
+      read.push_back(rows.row(std::clamp(t.first + static_cast<int>(k), 0, src.height() - 1)).data());
+    }
     Pixel* o = out.row(y);
     for (int x = 0; x < width; ++x) {
       float r = 0, g = 0, b = 0;
-      for (std::size_t k = 0; k < t.weights.size(); ++k) {
-        const int sy = std::clamp(t.first + static_cast<int>(k), 0, src.height() - 1);
-        const float* p = rows.data() + (static_cast<std::size_t>(sy) * width + x) * 3;
+      for (std::size_t k = 0; k < read.size(); ++k) {
+        const float* p = read[k] + static_cast<std::size_t>(x) * 3;
         r += t.weights[k] * p[0];
         g += t.weights[k] * p[1];
         b += t.weights[k] * p[2];
       }
       o[x] = makePixel(channel(r), channel(g), channel(b));
     }
+    rows.dropBefore(std::max(0, t.first));
   }
   return out;
 }
@@ -115,13 +137,21 @@ std::map<SizedKey, Canvas>& sizedCache() {
 }  // namespace
 
 const Canvas& pixelsOf(const Picture& picture, int width, int height) {
-  const Canvas& own = pixelsOf(picture);
-  if (own.width() == width && own.height() == height) return own;
+  if (pixelsKept(picture)) {
+    const Canvas& own = pixelsOf(picture);
+    if (own.width() == width && own.height() == height) return own;
+  } else if (pictureBounds(picture) == Rect{0, 0, width, height}) {
+    return pixelsOf(picture);
+  }
   auto& cache = sizedCache();
   const SizedKey key{&picture, width, height};
   auto found = cache.find(key);
-  if (found == cache.end()) found = cache.emplace(key, resample(own, width, height)).first;
-  return found->second;
+  if (found != cache.end()) return found->second;
+  // Shown only at other sizes, a picture need not keep its own pixels as well.
+  const bool kept = pixelsKept(picture);
+  Canvas sized = resample(pixelsOf(picture), width, height);
+  if (!kept) releaseOwnPixels(picture);
+  return cache.emplace(key, std::move(sized)).first->second;
 }
 
 void releaseScaledPixels(const Picture& picture) {

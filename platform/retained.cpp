@@ -22,11 +22,13 @@ long long area(const Rect& r) { return r.empty() ? 0 : static_cast<long long>(r.
 // --- The draw list --------------------------------------------------------------
 
 DrawOp pictureOp(const Picture& picture, double x, double y, const SurfaceGrid& grid) {
-  const Canvas& pixels = pixelsOf(picture);
+  // At scale 1 the pixels are decoded now, as they are drawn at once; at another scale only
+  // the size is needed, and the picture is drawn resampled.
+  const Rect own = grid.scale.isOne() ? pixelsOf(picture).bounds() : pictureBounds(picture);
   DrawOp op;
   op.kind = DrawOp::Kind::Picture;
   op.picture = &picture;
-  op.rect = grid.rect(x, y, pixels.width(), pixels.height());
+  op.rect = grid.rect(x, y, own.w, own.h);
   op.atX = x;
   op.atY = y;
   return op;
