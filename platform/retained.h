@@ -6,8 +6,8 @@
 // reported as changed.
 //
 // Why settling keeps it, going from the drawing before a Cls to the drawing after it:
-// - Pictures ORed at the same place in both drawings cancel out, whatever their order: OR
-//   commutes, so those pixels come out the same. Every other picture marks the tiles it covers.
+// - Pictures ORed at the same place and size in both drawings cancel out, whatever their order:
+//   OR commutes, so those pixels come out the same. Every other picture marks the tiles it covers.
 // - Every circle of either drawing marks the tiles along its outline: circles are not compared,
 //   since marking a thin outline costs less than proving it unchanged. A text or fill marks its
 //   tiles unless the operations touching it are the very same ones in the same order in both
