@@ -70,8 +70,9 @@ class Backend {
     (void)title;
     return std::nullopt;
   }
-  // The run time's prompt opened with its text field at field (screen pixels), and closed again:
-  // where the player has an on-screen keyboard, the backend may offer one for the field.
+  // The run time's prompt opened with its text field at field (logical screen pixels, as events
+  // are: a port drawing at another scale maps it with PixelScale), and closed again: where the
+  // player has an on-screen keyboard, the backend may offer one for the field.
   virtual void promptOpened(Rect field) { (void)field; }
   virtual void promptClosed() {}
   // Window caption and icon of the front form.

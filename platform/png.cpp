@@ -1,6 +1,7 @@
 // @file PNG reading and writing through libpng's simplified API, and the built-in picture cache.
 #include <png.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/canvas.h"
+#include "platform/resample.h"
 
 namespace platform {
 namespace {
@@ -175,9 +177,31 @@ void decodeAhead(const Picture& picture) {
   }
 }
 
-void releasePixels(const Picture& picture) {
+void releaseOwnPixels(const Picture& picture) {
   if (&picture == last) last = nullptr;
   pictureCache().erase(&picture);
+}
+
+void releasePixels(const Picture& picture) {
+  releaseOwnPixels(picture);
+  releaseScaledPixels(picture);
+}
+
+bool pixelsKept(const Picture& picture) { return pictureCache().contains(&picture); }
+
+Rect pictureBounds(const Picture& picture) {
+  // The signature, then the first chunk, IHDR, starting with the width and height (big-endian).
+  static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const std::uint8_t* p = picture.png;
+  if (p == nullptr || picture.size < 24 || !std::equal(p, p + 8, kSignature) ||
+      !std::equal(p + 12, p + 16, "IHDR")) {
+    return pixelsOf(picture).bounds();
+  }
+  auto number = [](const std::uint8_t* b) {
+    return static_cast<int>((std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) |
+                            (std::uint32_t{b[2]} << 8) | b[3]);
+  };
+  return {0, 0, number(p + 16), number(p + 20)};
 }
 
 const Canvas& pixelsOf(const Picture& picture) {
