@@ -9,6 +9,7 @@ Everything started here dies with the script, even when the test runner kills it
 import contextlib
 import hashlib
 import importlib.util
+import math
 import os
 import shutil
 import struct
@@ -205,7 +206,10 @@ class Display:
             if write_fd >= 0:
                 os.close(write_fd)
         self.name = ":" + number.decode().strip()
-        self.env = dict(os.environ, DISPLAY=self.name, SDL_AUDIODRIVER="dummy")
+        # The game's scale fixed at the whole number the pixel checks are written for; a test
+        # of the largest scale that fits unsets it (VOLTARIS_SCALE="").
+        self.env = dict(os.environ, DISPLAY=self.name, SDL_AUDIODRIVER="dummy",
+                        VOLTARIS_SCALE=str(Geometry(self.width, self.height).scale))
         self.env.pop("WAYLAND_DISPLAY", None)
         self.env.pop("SDL_VIDEODRIVER", None)
         wait_until(lambda: self._xdotool_ok("getdisplaygeometry"), "the X server answers")
@@ -294,6 +298,57 @@ class Geometry:
     def at(self, x, y):
         """Screen pixel of the top-left of picture-area pixel x, y."""
         return (self.left + x) * self.scale, (self.top + y) * self.scale
+
+
+# The game screen with its frame and title, which the full screen's own scale fits whole.
+WHOLE_W, WHOLE_H = 889, 689
+
+
+class FittedGeometry:
+    """Where the picture area lands at a scale of any size: logical pixel n starts at device
+    pixel edge(n), as the game rounds its edges; the picture area's corner is logical (left,
+    top)."""
+
+    def __init__(self, factor, left=0, top=0):
+        self.factor, self.left, self.top = factor, left, top
+
+    @classmethod
+    def on_display(cls, width, height):
+        """At the scale the game chooses itself (VOLTARIS_SCALE unset): the largest, fractional
+        too, at which the game screen fits; the logical screen is the display divided by it,
+        and the screens centre the picture area on it."""
+        geo = cls(max(1.0, min(width / WHOLE_W, height / WHOLE_H)))
+        geo.logical_w, geo.logical_h = geo._logical(width), geo._logical(height)
+        geo.left = int(math.floor((geo.logical_w - DESIGN_W) / 2 + 0.5))
+        geo.top = int(math.floor((geo.logical_h - DESIGN_H) / 2 + 0.5))
+        return geo
+
+    def edge(self, n):
+        return int(math.floor(n * self.factor + 0.5))
+
+    def _logical(self, device):
+        n = int(device / self.factor)
+        while self.edge(n + 1) <= device:
+            n += 1
+        while n > 0 and self.edge(n) > device:
+            n -= 1
+        return n
+
+    def at(self, x, y):
+        """Screen pixel of the top-left of picture-area pixel x, y."""
+        return self.edge(self.left + x), self.edge(self.top + y)
+
+    def middle(self, x, y):
+        """Screen pixel in the middle of picture-area pixel x, y."""
+        lx, ly = self.left + x, self.top + y
+        return ((self.edge(lx) + self.edge(lx + 1) - 1) // 2,
+                (self.edge(ly) + self.edge(ly + 1) - 1) // 2)
+
+    def box(self, x, y, w, h):
+        """Screen rectangle of a picture-area rectangle."""
+        x0, y0 = self.at(x, y)
+        x1, y1 = self.at(x + w, y + h)
+        return x0, y0, x1 - x0, y1 - y0
 
 
 class WindowPlace:
@@ -428,6 +483,49 @@ class Game:
                 self.proc.kill()
                 self.proc.wait()
         self._err.close()
+
+
+class ScaledLooks:
+    """Looks at a screen drawn at any scale, through a FittedGeometry in self.geo. Drawn at the
+    screen's resolution, a picture's edges and a text's strokes blend over device pixels: a
+    look matches the design's when all but a few of its pixels, each read in the middle of its
+    logical pixel, are near the design's colour."""
+
+    # Of a look's pixels, how many in a hundred may differ, and by how much a channel may.
+    SPARE_PERCENT = 8
+    TOLERANCE = 48
+
+    def px(self, shot, x, y):
+        return shot.px(*self.geo.middle(x, y))
+
+    def region(self, shot, x, y, w, h):
+        return hashlib.blake2b(shot.region(*self.geo.box(x, y, w, h)),
+                               digest_size=16).hexdigest()
+
+    def mismatch(self, shot, x, y, rows):
+        bad = total = 0
+        for j, want in enumerate(rows):
+            for i in range(0, len(want), 3):
+                got = shot.px(*self.geo.middle(x + i // 3, y + j))
+                total += 1
+                if any(abs(a - b) > self.TOLERANCE for a, b in zip(got, want[i : i + 3])):
+                    bad += 1
+        return max(0, bad - total * self.SPARE_PERCENT // 100)
+
+    def count(self, shot, x, y, w, h, wanted):
+        return sum(1 for yy in range(h) for xx in range(w)
+                   if wanted(shot.px(*self.geo.middle(x + xx, y + yy))))
+
+
+class FittedGame(ScaledLooks, Game):
+    """The game at the scale it chooses itself, looked at and worked through FittedGeometry."""
+
+    def __init__(self, display, exe=None, extra_env=None):
+        super().__init__(display, exe, dict(extra_env or {}, VOLTARIS_SCALE=""))
+        self.geo = FittedGeometry.on_display(display.width, display.height)
+
+    def move(self, x, y):
+        self.display.xdotool("mousemove", *self.geo.middle(x, y))
 
 
 @contextlib.contextmanager
