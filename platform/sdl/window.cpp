@@ -238,6 +238,9 @@ Borders Window::settledBorders(bool decorated) {
 }
 
 void Window::enterWindow() {
+  // Resizable before it is framed: a window manager frames a resizable window with its handles
+  // (a thicker bottom edge), and the size hints would otherwise leave the place to it.
+  SDL_SetWindowResizable(window_, SDL_TRUE);
   SDL_SetWindowBordered(window_, SDL_TRUE);
   const Borders borders = settledBorders(true);
   SDL_Rect usable{desktop_.x, desktop_.y, desktop_.w, desktop_.h};
@@ -254,7 +257,6 @@ void Window::enterWindow() {
   SDL_SetWindowMinimumSize(window_, pictureW_, pictureH_);
   SDL_SetWindowSize(window_, shown.w, shown.h);
   SDL_SetWindowPosition(window_, at.x, at.y);
-  SDL_SetWindowResizable(window_, SDL_TRUE);
   taskbar::show(window_, true);
 }
 

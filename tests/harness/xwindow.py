@@ -287,8 +287,8 @@ def _slug(text):
 
 
 class Geometry:
-    """Where the 800 x 600 picture area lands on a screen: centred, enlarged by a whole number
-    on screens at least twice the design size in both directions."""
+    """Where the 800 x 600 picture area lands on a screen: centred, at the whole-number scale the
+    Display fixes (VOLTARIS_SCALE): 2 on screens at least twice the design size both ways."""
 
     def __init__(self, width, height):
         self.scale = max(1, min(width // DESIGN_W, height // DESIGN_H))
@@ -298,6 +298,13 @@ class Geometry:
     def at(self, x, y):
         """Screen pixel of the top-left of picture-area pixel x, y."""
         return (self.left + x) * self.scale, (self.top + y) * self.scale
+
+    def middle(self, x, y):
+        sx, sy = self.at(x, y)
+        return sx + self.scale // 2, sy + self.scale // 2
+
+    def box(self, x, y, w, h):
+        return (*self.at(x, y), w * self.scale, h * self.scale)
 
 
 # The game screen with its frame and title, which the full screen's own scale fits whole.
@@ -361,6 +368,9 @@ class WindowPlace:
     def at(self, x, y):
         return self.x + x * self.scale, self.y + y * self.scale
 
+    middle = Geometry.middle
+    box = Geometry.box
+
     @classmethod
     def of(cls, display, window):
         """The window's place now, read with xwininfo; None while it is not a window showing
@@ -415,38 +425,32 @@ class Game:
         return self.display.shot()
 
     def px(self, shot, x, y):
-        """Colour at picture-area pixel x, y."""
-        return shot.px(*self.geo.at(x, y))
+        """Colour at picture-area pixel x, y (the middle of it on enlarged screens)."""
+        return shot.px(*self.geo.middle(x, y))
 
     def region(self, shot, x, y, w, h):
         """A digest of a picture-area rectangle, to tell whether two looks of it are the same."""
-        sx, sy = self.geo.at(x, y)
-        s = self.geo.scale
-        return hashlib.blake2b(shot.region(sx, sy, w * s, h * s), digest_size=16).hexdigest()
+        return hashlib.blake2b(shot.region(*self.geo.box(x, y, w, h)),
+                               digest_size=16).hexdigest()
 
     def mismatch(self, shot, x, y, rows):
         """How many pixels of the rectangle at picture-area x, y differ from rows (design-size
-        rows of red, green, blue bytes); on an enlarged screen every copy of a pixel counts."""
-        s = self.geo.scale
+        rows of red, green, blue bytes): exactly at scale 1; above it, drawn at the screen's
+        resolution, as ScaledLooks judges."""
+        if self.geo.scale != 1:
+            return ScaledLooks.mismatch(self, shot, x, y, rows)
         sx, sy = self.geo.at(x, y)
         bad = 0
         for j, want in enumerate(rows):
-            if s > 1:
-                want = b"".join(want[i : i + 3] * s for i in range(0, len(want), 3))
-            w = len(want) // 3
-            for k in range(s):
-                got = shot.rgb_row(sx, sy + j * s + k, w)
-                if got != want:
-                    bad += sum(1 for i in range(0, len(want), 3)
-                               if got[i : i + 3] != want[i : i + 3])
+            got = shot.rgb_row(sx, sy + j, len(want) // 3)
+            if got != want:
+                bad += sum(1 for i in range(0, len(want), 3) if got[i : i + 3] != want[i : i + 3])
         return bad
 
     def count(self, shot, x, y, w, h, wanted):
         """Pixels of a picture-area rectangle (at design size) that satisfy wanted."""
-        sx, sy = self.geo.at(x, y)
-        s = self.geo.scale
         return sum(1 for yy in range(h) for xx in range(w)
-                   if wanted(shot.px(sx + xx * s, sy + yy * s)))
+                   if wanted(self.px(shot, x + xx, y + yy)))
 
     def wait(self, predicate, what, timeout=DEFAULT_WAIT_S):
         """Polls predicate(shot) on fresh screenshots."""
@@ -486,7 +490,7 @@ class Game:
 
 
 class ScaledLooks:
-    """Looks at a screen drawn at any scale, through a FittedGeometry in self.geo. Drawn at the
+    """Looks at a screen drawn at a scale above 1, through the geometry in self.geo. Drawn at the
     screen's resolution, a picture's edges and a text's strokes blend over device pixels: a
     look matches the design's when all but a few of its pixels, each read in the middle of its
     logical pixel, are near the design's colour."""
@@ -495,26 +499,15 @@ class ScaledLooks:
     SPARE_PERCENT = 8
     TOLERANCE = 48
 
-    def px(self, shot, x, y):
-        return shot.px(*self.geo.middle(x, y))
-
-    def region(self, shot, x, y, w, h):
-        return hashlib.blake2b(shot.region(*self.geo.box(x, y, w, h)),
-                               digest_size=16).hexdigest()
-
     def mismatch(self, shot, x, y, rows):
         bad = total = 0
         for j, want in enumerate(rows):
             for i in range(0, len(want), 3):
                 got = shot.px(*self.geo.middle(x + i // 3, y + j))
                 total += 1
-                if any(abs(a - b) > self.TOLERANCE for a, b in zip(got, want[i : i + 3])):
+                if any(abs(a - b) > ScaledLooks.TOLERANCE for a, b in zip(got, want[i : i + 3])):
                     bad += 1
-        return max(0, bad - total * self.SPARE_PERCENT // 100)
-
-    def count(self, shot, x, y, w, h, wanted):
-        return sum(1 for yy in range(h) for xx in range(w)
-                   if wanted(shot.px(*self.geo.middle(x + xx, y + yy))))
+        return max(0, bad - total * ScaledLooks.SPARE_PERCENT // 100)
 
 
 class FittedGame(ScaledLooks, Game):
