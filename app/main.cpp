@@ -48,10 +48,9 @@ int main() {
   try {
     // The window is made for the screens' picture area, at the scale at which the game screen,
     // the largest, shows whole: its frame and title round the field, so nothing is cut off.
-    backend = platform::openWindow(platform::twipsToPixels(screens::kAreaWidth),
-                                   platform::twipsToPixels(screens::kAreaHeight),
-                                   wholePixels(game::GameScreen::outerWidth()),
-                                   wholePixels(game::GameScreen::outerHeight()));
+    backend = platform::openWindow(
+        platform::twipsToPixels(screens::kAreaWidth), platform::twipsToPixels(screens::kAreaHeight),
+        wholePixels(game::GameScreen::outerWidth()), wholePixels(game::GameScreen::outerHeight()));
   } catch (const std::exception& e) {
     platform::reportFatalError(e.what());
     return 1;

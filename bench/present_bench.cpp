@@ -29,9 +29,9 @@ void BM_CopyBlock(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * copied * sizeof(Pixel));
 }
 BENCHMARK(BM_CopyBlock)
-    ->Args({1024, 768, 0})   // full repaint, ordinary screen
-    ->Args({1920, 1080, 0})  // full repaint, 1080p at 1.57
-    ->Args({3840, 2160, 0})  // full repaint, 4K
+    ->Args({1024, 768, 0})     // full repaint, ordinary screen
+    ->Args({1920, 1080, 0})    // full repaint, 1080p at 1.57
+    ->Args({3840, 2160, 0})    // full repaint, 4K
     ->Args({1920, 1080, 96});  // a game step's head-sized change at 1.57
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "platform/program_name.h"
@@ -115,17 +115,7 @@ Window::Window(int pictureWidth, int pictureHeight, int fitWidth, int fitHeight)
   }
   pictureW_ = pictureWidth;
   pictureH_ = pictureHeight;
-  // One scale for the whole run: the menu and the game are laid out once on the same screen.
-  fullScreenScale_ = PixelScale(chosenScale().value_or(fitScale(mode.w, mode.h, fitWidth, fitHeight)));
-  viewport_ = {fullScreenScale_, 0, 0};
-  logicalW_ = logicalLength(mode.w, fullScreenScale_);
-  logicalH_ = logicalLength(mode.h, fullScreenScale_);
-  desktop_ = {0, 0, mode.w, mode.h};
-  // The screens centre the picture area on the screen: a window shows it there.
-  picture_ = {centredOrigin(logicalW_, pictureW_), centredOrigin(logicalH_, pictureH_), pictureW_,
-              pictureH_};
-
-  setSize_ = {mode.w, mode.h};
+  layOut(mode.w, mode.h, fitWidth, fitHeight);
   window_ = SDL_CreateWindow(programName().title.c_str(), 0, 0, mode.w, mode.h,
                              SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR);
   if (!window_) {
@@ -138,6 +128,19 @@ Window::Window(int pictureWidth, int pictureHeight, int fitWidth, int fitHeight)
 }
 
 Window::~Window() { SDL_DestroyWindow(window_); }
+
+void Window::layOut(int w, int h, int fitWidth, int fitHeight) {
+  // One scale for the whole run: the menu and the game are laid out once on the same screen.
+  fullScreenScale_ = PixelScale(chosenScale().value_or(fitScale(w, h, fitWidth, fitHeight)));
+  viewport_ = {fullScreenScale_, 0, 0};
+  logicalW_ = logicalLength(w, fullScreenScale_);
+  logicalH_ = logicalLength(h, fullScreenScale_);
+  desktop_ = {0, 0, w, h};
+  setSize_ = {w, h};
+  // The screens centre the picture area on the screen: a window shows it there.
+  picture_ = {centredOrigin(logicalW_, pictureW_), centredOrigin(logicalH_, pictureH_), pictureW_,
+              pictureH_};
+}
 
 Rect Window::shownArea() const {
   const Rect screen{0, 0, logicalW_, logicalH_};

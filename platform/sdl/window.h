@@ -56,6 +56,9 @@ class Window {
   void setCaption(const std::string& caption, const Picture* icon);
 
  private:
+  // The full screen's scale, the logical screen and where the screens put the picture on a
+  // display of w × h pixels.
+  void layOut(int w, int h, int fitWidth, int fitHeight);
   bool copyBlock(SDL_Surface* surface, const Canvas& frame, Rect dirty, SDL_Rect& out);
   // The frame's device pixels the window shows.
   Rect shownDevice() const;

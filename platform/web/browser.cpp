@@ -288,7 +288,7 @@ int waitEvent(SDL_Event* event, std::int64_t timeoutMs) {
 void present(const Canvas& frame, std::span<const Rect> dirty) {
   if (shown.width() != frame.width() || shown.height() != frame.height()) {
     voltaris_size_canvas(frame.width(), frame.height());  // a new scale: a new size
-    shown = Canvas(frame.width(), frame.height());  // its own pixels, even of a view
+    shown = Canvas(frame.width(), frame.height());        // its own pixels, even of a view
     put(frame, frame.bounds());
     voltaris_presented();
     return;

@@ -1,11 +1,11 @@
 // @file The desktop window's pure parts: the video driver check and the copy of changed blocks.
 #include "platform/sdl/presenting.h"
-#include "platform/sdl/window.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "platform/sdl/window.h"
 #include "sdl/support.h"
 
 namespace platform::sdl {

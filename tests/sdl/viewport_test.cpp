@@ -38,7 +38,7 @@ TEST(FitScale, LargestScaleAtWhichTheWholeScreenFitsNeverBelowOne) {
       {3840, 2160, 889, 689, 2160.0 / 689},  // 3.13
       {1000, 2000, 800, 600, 1.25},          // upright: the width decides
       {800, 600, 800, 600, 1},
-      {640, 480, 800, 600, 1},               // smaller than the picture: cut, as ever
+      {640, 480, 800, 600, 1},  // smaller than the picture: cut, as ever
       {1600, 1200, 800, 600, 2},
   };
   for (const Case& c : cases) {
@@ -55,11 +55,11 @@ TEST(WindowScale, LargestScaleWhoseFramedWindowFitsTheUsableArea) {
     double scale;
   };
   const Case cases[] = {
-      {{0, 0, 1024, 768}, kFrame, 747.0 / 600},    // the height left under the title decides
-      {{0, 0, 1600, 1200}, kNone, 2},              // exactly twice, nothing round it
-      {{0, 0, 1602, 1221}, kFrame, 2},             // just fits
-      {{0, 30, 1920, 1050}, kFrame, 1029.0 / 600}, // under a panel
-      {{0, 0, 640, 480}, kFrame, 1},               // too small even at 1: still 1
+      {{0, 0, 1024, 768}, kFrame, 747.0 / 600},     // the height left under the title decides
+      {{0, 0, 1600, 1200}, kNone, 2},               // exactly twice, nothing round it
+      {{0, 0, 1602, 1221}, kFrame, 2},              // just fits
+      {{0, 30, 1920, 1050}, kFrame, 1029.0 / 600},  // under a panel
+      {{0, 0, 640, 480}, kFrame, 1},                // too small even at 1: still 1
   };
   for (const Case& c : cases) {
     EXPECT_DOUBLE_EQ(windowScale(c.usable, c.borders, kPictureWidth, kPictureHeight), c.scale)
@@ -85,9 +85,9 @@ TEST(Viewport, EveryWindowPixelMapsBackToTheLogicalPixelDrawnOverIt) {
     const PixelScale s(factor);
     const Rect picture{212, 44, kPictureWidth, kPictureHeight};  // where 1224 × 689 centres it
     const Viewport views[] = {
-        {s, 0, 0},                                  // full screen
+        {s, 0, 0},                                                                   // full screen
         showing(s, picture, s.edge(kPictureWidth) + 1, s.edge(kPictureHeight) + 1),  // a window
-        showing(s, picture, 1500, 1100),            // a larger window: black margins round it
+        showing(s, picture, 1500, 1100),  // a larger window: black margins round it
     };
     for (const Viewport& v : views) {
       int lastX = toLogical(v, -3, 0).x;
