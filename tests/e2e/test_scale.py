@@ -3,6 +3,9 @@
 # the game screen fits, fractional, the same for the menu and the game; the screens drawn there
 # at the screen's resolution, the pointer mapped back to the logical pixel, the prompt typed in.
 import contextlib
+import re
+import shutil
+import subprocess
 import unittest
 
 from harness import ui
@@ -10,6 +13,14 @@ from harness import xwindow as h
 
 
 PLAY_AREA = (0, 0, h.DESIGN_W, ui.PLAY_AREA_BOTTOM)
+
+
+def client_area(game, window):
+    """(x, y, width, height) of the window's own area on the screen."""
+    out = subprocess.run(["xwininfo", "-id", window], env=game.display.env,
+                         stdout=subprocess.PIPE, text=True, check=True).stdout
+    return tuple(int(re.search(name + r":\s+(-?\d+)", out).group(1))
+                 for name in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
 
 
 @contextlib.contextmanager
@@ -31,6 +42,10 @@ def field_changes(game, ticks):
 
 class FittedScaleTest(unittest.TestCase):
     SCREENS = (((1920, 1080), 1080 / 689), ((1366, 768), 768 / 689))
+
+    def setUp(self):
+        if shutil.which("xwininfo") is None:
+            self.skipTest("xwininfo is not installed (x11-utils)")
 
     def test_menu_prompt_and_game_at_the_largest_scale_that_fits(self):
         for (width, height), factor in self.SCREENS:
@@ -62,6 +77,29 @@ class FittedScaleTest(unittest.TestCase):
         ui.start_by_keys(g)
         field_changes(g, 3)
         g.key("Escape")
+
+    def test_a_window_shows_the_picture_at_its_own_scale_and_again_once_resized(self):
+        with fitted_game(1920, 1080) as g:
+            ui.wait_menu(g)
+            window = g.display.xdotool("search", "--pid", g.proc.pid).split()[0]
+            full = g.geo
+            g.key("F11")
+            area = h.wait_until(lambda: (a := client_area(g, window)) if a[2] < 1920 else None,
+                                "the window opens")
+            for size in (None, (1000, 700), (1500, 800)):
+                what = f"a window of {size[0]} x {size[1]}" if size else "the window"
+                with self.subTest(what):
+                    if size:
+                        g.display.xdotool("windowsize", window, *size)
+                        area = h.wait_until(
+                            lambda: (a := client_area(g, window)) if a[2:] == size else None,
+                            f"the window takes {size}")
+                    g.geo = full.in_window(area)
+                    ui.wait_menu(g, f"{what} shows the menu at {g.geo.factor:.3g}")
+                    g.move(*ui.ENTRY_POINTS[ui.HELP])
+                    ui.wait_highlight(g, {ui.HELP}, "the help entry lights under the pointer")
+                    g.move(*ui.BACKGROUND_POINT)
+                    ui.wait_highlight(g, set(), "off the entries nothing is lit")
 
     def assert_black_round_the_frame(self, g, shot):
         # The picture area's one-pixel frame lies just outside it; beyond that the screen is

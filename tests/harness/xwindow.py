@@ -316,8 +316,22 @@ class FittedGeometry:
     pixel edge(n), as the game rounds its edges; the picture area's corner is logical (left,
     top)."""
 
-    def __init__(self, factor, left=0, top=0):
+    def __init__(self, factor, left=0, top=0, origin=(0, 0)):
+        # origin: the screen pixel that shows the frame's device pixel (0, 0).
         self.factor, self.left, self.top = factor, left, top
+        self.origin = origin
+
+    def in_window(self, client):
+        """The same picture area in the game's window, whose client area (x, y, w, h) shows it
+        in its middle at the largest scale that fits."""
+        x, y, w, hgt = client
+        factor = max(1.0, min(w / DESIGN_W, hgt / DESIGN_H))
+        geo = FittedGeometry(factor, self.left, self.top)
+        shown_w = geo.edge(self.left + DESIGN_W) - geo.edge(self.left)
+        shown_h = geo.edge(self.top + DESIGN_H) - geo.edge(self.top)
+        geo.origin = (x + (w - shown_w) // 2 - geo.edge(self.left),
+                      y + (hgt - shown_h) // 2 - geo.edge(self.top))
+        return geo
 
     @classmethod
     def on_display(cls, width, height):
@@ -343,13 +357,14 @@ class FittedGeometry:
 
     def at(self, x, y):
         """Screen pixel of the top-left of picture-area pixel x, y."""
-        return self.edge(self.left + x), self.edge(self.top + y)
+        return (self.origin[0] + self.edge(self.left + x),
+                self.origin[1] + self.edge(self.top + y))
 
     def middle(self, x, y):
         """Screen pixel in the middle of picture-area pixel x, y."""
         lx, ly = self.left + x, self.top + y
-        return ((self.edge(lx) + self.edge(lx + 1) - 1) // 2,
-                (self.edge(ly) + self.edge(ly + 1) - 1) // 2)
+        return (self.origin[0] + (self.edge(lx) + self.edge(lx + 1) - 1) // 2,
+                self.origin[1] + (self.edge(ly) + self.edge(ly + 1) - 1) // 2)
 
     def box(self, x, y, w, h):
         """Screen rectangle of a picture-area rectangle."""
