@@ -132,30 +132,55 @@ Outline outlinePixels(double cx, double cy, double radius) {
   return points;
 }
 
+// A ring lineWidth pixels wide: every pixel whose centre lies within half of it from the circle
+// (at least the one nearest the centre, for a circle smaller than its line).
+Outline bandPixels(double cx, double cy, double radius, double lineWidth) {
+  Outline points;
+  const double inner = std::max(0.0, radius - lineWidth / 2);
+  const double outer = radius + lineWidth / 2;
+  const int y0 = static_cast<int>(std::ceil(cy - outer));
+  const int y1 = static_cast<int>(std::floor(cy + outer));
+  for (int y = y0; y <= y1; ++y) {
+    const double dy2 = (y - cy) * (y - cy);
+    const double reach = std::sqrt(std::max(0.0, outer * outer - dy2));
+    const double hole = inner * inner > dy2 ? std::sqrt(inner * inner - dy2) : -1;
+    for (int x = static_cast<int>(std::ceil(cx - reach)); x <= cx + reach; ++x) {
+      if (hole >= 0 && std::abs(x - cx) < hole) continue;
+      points.emplace_back(x, y);
+    }
+  }
+  if (points.empty()) points.emplace_back(nearestTowards(cx, cx), nearestTowards(cy, cy));
+  return points;
+}
+
 // The game draws the same rings tick after tick (zones stay put, the pulse has six radii), and
 // an outline costs a square root per pixel: keep the outlines of recent circles.
 constexpr std::size_t kOutlineCacheLimit = 2048;
 
 struct OutlineKey {
-  double cx, cy, radius;
+  double cx, cy, radius, lineWidth;
   bool operator==(const OutlineKey&) const = default;
 };
 
 struct OutlineKeyHash {
   std::size_t operator()(const OutlineKey& k) const {
     const std::hash<double> h;
-    return h(k.cx) ^ (h(k.cy) * 0x9E3779B97F4A7C15ull) ^ (h(k.radius) * 0xC2B2AE3D27D4EB4Full);
+    return h(k.cx) ^ (h(k.cy) * 0x9E3779B97F4A7C15ull) ^ (h(k.radius) * 0xC2B2AE3D27D4EB4Full) ^
+           (h(k.lineWidth) * 0x165667B19E3779F9ull);
   }
 };
 
 }  // namespace
 
-const Outline& Canvas::circlePixels(double cx, double cy, double radius) {
+const Outline& Canvas::circlePixels(double cx, double cy, double radius, double lineWidth) {
   thread_local std::unordered_map<OutlineKey, Outline, OutlineKeyHash> cache;
-  const OutlineKey key{cx, cy, radius};
+  if (!(lineWidth > 1)) lineWidth = 1;
+  const OutlineKey key{cx, cy, radius, lineWidth};
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   if (cache.size() >= kOutlineCacheLimit) cache.clear();
-  return cache.emplace(key, outlinePixels(cx, cy, radius)).first->second;
+  Outline pixels = lineWidth > 1 ? bandPixels(cx, cy, radius, lineWidth)
+                                 : outlinePixels(cx, cy, radius);
+  return cache.emplace(key, std::move(pixels)).first->second;
 }
 
 bool Canvas::circleDefined(double cx, double cy, double radius) {
@@ -166,12 +191,12 @@ bool Canvas::circleDrawable(double cx, double cy, double radius) const {
   return circleDefined(cx, cy, radius) && width_ != 0 && height_ != 0;
 }
 
-void Canvas::circle(double cx, double cy, double radius, Pixel p) {
+void Canvas::circle(double cx, double cy, double radius, Pixel p, double lineWidth) {
   if (!circleDrawable(cx, cy, radius)) return;
-  for (const auto& [x, y] : circlePixels(cx, cy, radius)) set(x, y, p);
+  for (const auto& [x, y] : circlePixels(cx, cy, radius, lineWidth)) set(x, y, p);
 }
 
-void Canvas::frame(Rect r, int lineWidth, Pixel p, Rect clip) {
+void Canvas::frame(Rect r, int lineWidth, Pixel p, Rect clip, const PixelScale& scale) {
   if (r.empty() || lineWidth <= 0) return;
   clip = clip.intersect(bounds());
   const int before = lineWidth / 2;  // the line's pixels outside its edge's own pixel row/column
@@ -182,10 +207,11 @@ void Canvas::frame(Rect r, int lineWidth, Pixel p, Rect clip) {
   const int bottom = r.y + r.h - 1 + after;
   const int outerW = right - left + 1;
   const int outerH = bottom - top + 1;
-  fillRect(Rect{left, top, outerW, lineWidth}.intersect(clip), p);
-  fillRect(Rect{left, r.y + r.h - 1 - before, outerW, lineWidth}.intersect(clip), p);
-  fillRect(Rect{left, top, lineWidth, outerH}.intersect(clip), p);
-  fillRect(Rect{r.x + r.w - 1 - before, top, lineWidth, outerH}.intersect(clip), p);
+  const Rect sides[] = {{left, top, outerW, lineWidth},
+                        {left, r.y + r.h - 1 - before, outerW, lineWidth},
+                        {left, top, lineWidth, outerH},
+                        {r.x + r.w - 1 - before, top, lineWidth, outerH}};
+  for (const Rect& side : sides) fillRect(scale.toDevice(side).intersect(clip), p);
 }
 
 void Canvas::blendMask(const std::uint8_t* mask, int maskW, int maskH, int x, int y, Pixel p,

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/pixel_scale.h"
 #include "platform/units.h"
 
 namespace platform {
@@ -45,12 +46,14 @@ class Canvas {
   void blitOr(const Canvas& src, int x, int y, Rect clip);
   void blitOr(const Canvas& src, int x, int y) { blitOr(src, x, y, bounds()); }
   // One-pixel outline circle, centre and radius in pixels (fractional allowed), 8-connected.
-  void circle(double cx, double cy, double radius, Pixel p);
+  // A line wider than a pixel (a one-pixel line on a screen drawn at a larger scale) takes
+  // every pixel whose centre lies within half of it from the circle.
+  void circle(double cx, double cy, double radius, Pixel p, double lineWidth = 1);
   // The same circle, only the pixels for which keep(x, y) is true.
   template <typename Keep>
-  void circleWhere(double cx, double cy, double radius, Pixel p, Keep keep) {
+  void circleWhere(double cx, double cy, double radius, Pixel p, Keep keep, double lineWidth = 1) {
     if (!circleDrawable(cx, cy, radius)) return;
-    for (const auto& [x, y] : circlePixels(cx, cy, radius)) {
+    for (const auto& [x, y] : circlePixels(cx, cy, radius, lineWidth)) {
       if (x >= 0 && y >= 0 && x < width_ && y < height_ && keep(x, y)) row(y)[x] = p;
     }
   }
@@ -58,9 +61,12 @@ class Canvas {
   // A circle with a centre and radius a canvas of any size would draw (finite, radius ≥ 0).
   static bool circleDefined(double cx, double cy, double radius);
   // The pixels of that outline, each once (kept for circles drawn again and again).
-  static const std::vector<std::pair<int, int>>& circlePixels(double cx, double cy, double radius);
-  // Outline of rectangle r with a line of lineWidth pixels centred on its edge.
-  void frame(Rect r, int lineWidth, Pixel p, Rect clip);
+  static const std::vector<std::pair<int, int>>& circlePixels(double cx, double cy, double radius,
+                                                             double lineWidth = 1);
+  // Outline of rectangle r with a line of lineWidth pixels centred on its edge. With a scale, r
+  // and lineWidth are logical pixels and the outline is drawn at that scale (clip in device
+  // pixels): each side is the logical band's device pixels, so sides meet as they do at 1.
+  void frame(Rect r, int lineWidth, Pixel p, Rect clip, const PixelScale& scale = {});
   // Blends colour p through an 8-bit coverage mask (width × height) at (x, y), clipped.
   void blendMask(const std::uint8_t* mask, int maskW, int maskH, int x, int y, Pixel p, Rect clip);
 

@@ -7,6 +7,7 @@
 #include "platform/canvas.h"
 #include "platform/design.h"
 #include "platform/form_host.h"
+#include "platform/pixel_scale.h"
 #include "platform/units.h"
 
 namespace platform {
@@ -70,10 +71,14 @@ class Control {
   // The parts of paintedRect the control may paint on: the whole of it, or an outline's edges.
   virtual std::vector<Rect> paintedParts() const { return {paintedRect()}; }
 
+  // The device pixels that show the control's place on a screen drawn at scale.
+  Rect deviceRect(const PixelScale& scale) const { return scale.toDevice(formPixelRect()); }
+
   // Whether the mouse over this control reaches it (images without a picture do).
   virtual bool receivesMouse() const { return true; }
-  // Draws the control onto the form's frame; origin is the container's top-left in pixels.
-  virtual void paint(Canvas& frame, int originX, int originY, Rect clip) const = 0;
+  // Draws the control onto the form's frame, which shows the form at scale; clip is in the
+  // frame's (device) pixels.
+  virtual void paint(Canvas& frame, const PixelScale& scale, Rect clip) const = 0;
 
   std::function<void()> onClick;
   MouseHandler onMouseMove;

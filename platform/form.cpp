@@ -151,7 +151,13 @@ Timer& Form::timer(const std::string& name) const {
   throw std::logic_error("no such timer on " + design_.name + ": " + name);
 }
 
-void Form::paint(Canvas& frame, Rect clip) const {
+void Form::followScale() {
+  for (Control* c : all_) {
+    if (c->kind() == ControlKind::PictureBox) static_cast<PictureBox*>(c)->followScale();
+  }
+}
+
+void Form::paint(Canvas& frame, Rect clip, const PixelScale& scale) const {
   clip = clip.intersect(frame.bounds());
   if (clip.empty()) return;
   // A picture box is opaque: whatever lies behind one that covers the whole area is not seen,
@@ -161,7 +167,7 @@ void Form::paint(Canvas& frame, Rect clip) const {
   for (auto it = controls_.begin(); it != controls_.end(); ++it) {
     const Control& c = **it;
     if (c.visible() && c.kind() == ControlKind::PictureBox &&
-        c.formPixelRect().intersect(clip) == clip) {
+        c.deviceRect(scale).intersect(clip) == clip) {
       first = std::make_reverse_iterator(it + 1);
       covered = true;
       break;
@@ -169,7 +175,7 @@ void Form::paint(Canvas& frame, Rect clip) const {
   }
   if (!covered) frame.fillRect(clip, toPixel(BackColor));
   for (auto it = first; it != controls_.rend(); ++it) {
-    if ((*it)->visible()) (*it)->paint(frame, 0, 0, clip);
+    if ((*it)->visible()) (*it)->paint(frame, scale, clip);
   }
 }
 

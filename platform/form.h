@@ -60,8 +60,11 @@ class Form : public ControlHost {
   // The picture box that holds the keyboard focus.
   PictureBox* focus() const { return focus_; }
 
-  // Draws the form (background and visible controls) into frame, limited to clip.
-  void paint(Canvas& frame, Rect clip) const;
+  // Draws the form (background and visible controls) into frame, which shows it at scale,
+  // limited to clip (device pixels).
+  void paint(Canvas& frame, Rect clip, const PixelScale& scale = {}) const;
+  // The screen's scale changed: picture boxes draw their surfaces again at it.
+  void followScale();
   // The front-most visible control that receives the mouse at a form pixel, or nullptr for the
   // form's own background. Fills in the control's origin on the form in pixels.
   Control* hitTest(int x, int y, int* originX = nullptr, int* originY = nullptr) const;

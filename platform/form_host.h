@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/canvas.h"
+#include "platform/pixel_scale.h"
 
 namespace platform {
 
@@ -30,11 +31,13 @@ class FormHost {
   virtual void retire(std::unique_ptr<Control> control) = 0;
   virtual void retire(std::unique_ptr<Timer> timer) = 0;
 
-  // Screen pixels to compose again.
+  // Logical screen pixels to compose again.
   virtual void invalidate(Rect screenPixels) = 0;
   virtual void invalidateAll() = 0;
   // Counts the compositions of the screen: what was invalidated since stays dirty until the next.
   virtual std::uint64_t composeGeneration() const = 0;
+  // Device pixels per logical pixel of the screen being composed: picture boxes draw at it.
+  virtual PixelScale pixelScale() const = 0;
   // A picture box has drawing to settle before the screen is composed (see PictureBox::settle).
   virtual void settleBeforeComposing(PictureBox* box) = 0;
   virtual void forgetBox(PictureBox* box) = 0;  // it is going away

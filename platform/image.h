@@ -15,7 +15,7 @@ class Image : public Control {
   const Picture* picture() const { return picture_; }
   void setPicture(const Picture* picture);
   const std::string& tag() const { return tag_; }
-  void paint(Canvas& frame, int originX, int originY, Rect clip) const override;
+  void paint(Canvas& frame, const PixelScale& scale, Rect clip) const override;
 
  private:
   const Picture* picture_;

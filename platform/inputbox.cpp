@@ -129,55 +129,75 @@ bool InputDialog::handle(const Event& e) {
   }
 }
 
-void InputDialog::paintButton(Canvas& canvas, Rect r, const std::string& label,
+// Draws in the dialog's logical pixels on a canvas at scale: fills and lines cover the device
+// pixels of their logical ones, texts are drawn by the font at scale.
+class InputDialog::Painter {
+ public:
+  Painter(Canvas& canvas, const PixelScale& scale) : canvas_(canvas), scale_(scale) {}
+  void fill(Rect r, Pixel p) const { canvas_.fillRect(scale_.toDevice(r), p); }
+  void frame(Rect r, int line, Pixel p, Rect clip) const {
+    canvas_.frame(r, line, p, scale_.toDevice(clip), scale_);
+  }
+  void text(const FontSpec& font, const std::string& s, int x, int y, Pixel p, Rect clip) const {
+    drawText(canvas_, font, s, scale_.edge(x), scale_.edge(y), p, scale_.toDevice(clip),
+             scale_.factor());
+  }
+
+ private:
+  Canvas& canvas_;
+  const PixelScale& scale_;
+};
+
+void InputDialog::paintButton(const Painter& painter, Rect r, const std::string& label,
                               Button which) const {
   const Pixel back = pressed_ == which ? look_.buttonPressed
                      : hover_ == which ? look_.buttonHover
                                        : look_.button;
-  canvas.fillRect(r, back);
+  painter.fill(r, back);
   // OK is the default (Enter), so it gets the heavier outline.
   const int line = which == Button::Ok ? 2 : 1;
-  canvas.frame({r.x + line / 2, r.y + line / 2, r.w - line + 1, r.h - line + 1}, line, look_.lines,
-               r);
+  painter.frame({r.x + line / 2, r.y + line / 2, r.w - line + 1, r.h - line + 1}, line,
+                look_.lines, r);
   const int tx = r.x + (r.w - textWidth(look_.promptFont, label)) / 2;
   const int ty = r.y + (r.h - lineHeight(look_.promptFont)) / 2;
-  drawText(canvas, look_.promptFont, label, tx, ty, look_.promptText, r);
+  painter.text(look_.promptFont, label, tx, ty, look_.promptText, r);
 }
 
-void InputDialog::paint(Canvas& canvas) const {
-  canvas.fillRect(panel_, look_.panel);
-  canvas.fillRect(titleBar_, look_.titleBar);
-  canvas.frame({panel_.x + kBorder / 2, panel_.y + kBorder / 2, panel_.w - kBorder + 1,
-                panel_.h - kBorder + 1},
-               kBorder, look_.lines, panel_);
-  canvas.fillRect({panel_.x, titleBar_.y + kTitleHeight - 1, panel_.w, 1}, look_.lines);
+void InputDialog::paint(Canvas& canvas, const PixelScale& scale) const {
+  const Painter painter(canvas, scale);
+  painter.fill(panel_, look_.panel);
+  painter.fill(titleBar_, look_.titleBar);
+  painter.frame({panel_.x + kBorder / 2, panel_.y + kBorder / 2, panel_.w - kBorder + 1,
+                 panel_.h - kBorder + 1},
+                kBorder, look_.lines, panel_);
+  painter.fill({panel_.x, titleBar_.y + kTitleHeight - 1, panel_.w, 1}, look_.lines);
 
   const Rect titleText{titleBar_.x + kPadding, titleBar_.y, titleBar_.w - 2 * kPadding,
                        kTitleHeight};
-  drawText(canvas, look_.titleFont, title_, titleText.x,
-           titleText.y + (kTitleHeight - lineHeight(look_.titleFont)) / 2, look_.titleText,
-           titleText);
+  painter.text(look_.titleFont, title_, titleText.x,
+               titleText.y + (kTitleHeight - lineHeight(look_.titleFont)) / 2, look_.titleText,
+               titleText);
 
   const int lh = lineHeight(look_.promptFont);
   int lineY = promptArea_.y;
   for (const std::string& line : promptLines_) {
-    drawText(canvas, look_.promptFont, line, promptArea_.x, lineY, look_.promptText, promptArea_);
+    painter.text(look_.promptFont, line, promptArea_.x, lineY, look_.promptText, promptArea_);
     lineY += lh;
   }
 
-  canvas.fillRect(field_, look_.fieldBack);
-  canvas.frame(field_, 1, look_.lines, field_);
+  painter.fill(field_, look_.fieldBack);
+  painter.frame(field_, 1, look_.lines, field_);
   const Rect inside{field_.x + kFieldInset, field_.y + 2, field_.w - 2 * kFieldInset, field_.h - 4};
   // A long answer scrolls so that its end and the caret stay in view.
   const int textW = textWidth(look_.fieldFont, text_);
   const int textX = inside.x + std::min(0, inside.w - 2 - textW);
   const int textY = field_.y + (field_.h - lineHeight(look_.fieldFont)) / 2;
-  drawText(canvas, look_.fieldFont, text_, textX, textY, look_.fieldText, inside);
+  painter.text(look_.fieldFont, text_, textX, textY, look_.fieldText, inside);
   const int caretX = std::min(textX + textW + 1, inside.x + inside.w - 1);
-  canvas.fillRect({caretX, field_.y + 5, 1, field_.h - 10}, look_.lines);
+  painter.fill({caretX, field_.y + 5, 1, field_.h - 10}, look_.lines);
 
-  paintButton(canvas, ok_, look_.okLabel, Button::Ok);
-  paintButton(canvas, cancel_, look_.cancelLabel, Button::Cancel);
+  paintButton(painter, ok_, look_.okLabel, Button::Ok);
+  paintButton(painter, cancel_, look_.cancelLabel, Button::Cancel);
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/canvas.h"
 #include "platform/dialog_look.h"
 #include "platform/keys.h"
+#include "platform/pixel_scale.h"
 
 namespace platform {
 
@@ -28,20 +29,22 @@ class InputDialog {
   Outcome outcome() const { return outcome_; }
   const std::string& text() const { return text_; }
 
-  // Places in screen pixels.
+  // Places in logical screen pixels.
   Rect bounds() const { return panel_; }
   Rect field() const { return field_; }
   Rect okButton() const { return ok_; }
   Rect cancelButton() const { return cancel_; }
 
-  // Draws the whole dialog (it is opaque over its bounds).
-  void paint(Canvas& canvas) const;
+  // Draws the whole dialog (it is opaque over its bounds) on a canvas that shows the screen at
+  // scale.
+  void paint(Canvas& canvas, const PixelScale& scale = {}) const;
 
  private:
   enum class Button { None, Ok, Cancel };
   Button buttonAt(int x, int y) const;
   bool step(int by);
-  void paintButton(Canvas& canvas, Rect r, const std::string& label, Button which) const;
+  class Painter;
+  void paintButton(const Painter& painter, Rect r, const std::string& label, Button which) const;
 
   DialogLook look_;
   std::string title_;

@@ -36,9 +36,10 @@ const std::vector<std::string>& Label::visibleLines() const {
   return lines_;
 }
 
-void Label::paint(Canvas& frame, int originX, int originY, Rect clip) const {
-  const Rect r = offset(pixelRect(), originX, originY);
-  const Rect area = r.intersect(clip);
+void Label::paint(Canvas& frame, const PixelScale& scale, Rect clip) const {
+  // Laid out in logical pixels; each line drawn at its device place in the font at scale.
+  const Rect r = formPixelRect();
+  const Rect area = scale.toDevice(r).intersect(clip);
   if (area.empty()) return;
   const int lh = lineHeight(font_);
   const Pixel color = toPixel(foreColor_);
@@ -49,7 +50,7 @@ void Label::paint(Canvas& frame, int originX, int originY, Rect clip) const {
       const int spare = r.w - textWidth(font_, line);
       x += alignment_ == Alignment::Center ? spare / 2 : spare;
     }
-    drawText(frame, font_, line, x, y, color, area);
+    drawText(frame, font_, line, scale.edge(x), scale.edge(y), color, area, scale.factor());
     y += lh;
   }
 }

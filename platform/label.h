@@ -23,7 +23,7 @@ class Label : public Control {
   Alignment alignment() const { return alignment_; }
   // The lines the label shows, after wrapping and cutting to its height.
   const std::vector<std::string>& visibleLines() const;
-  void paint(Canvas& frame, int originX, int originY, Rect clip) const override;
+  void paint(Canvas& frame, const PixelScale& scale, Rect clip) const override;
 
  private:
   std::string caption_;

@@ -69,7 +69,9 @@ class PictureBox : public Control {
   using Control::move;
   // A new size gives a new surface: the drawing is kept at its top-left, the rest is background.
   void move(double left, double top, double width, double height) override;
-  void paint(Canvas& frame, int originX, int originY, Rect clip) const override;
+  // The screen's scale changed: the surface is drawn again at it, from the kept drawing.
+  void followScale();
+  void paint(Canvas& frame, const PixelScale& scale, Rect clip) const override;
 
   KeyHandler onKeyDown;
   KeyHandler onKeyUp;
@@ -90,9 +92,17 @@ class PictureBox : public Control {
   void draw(DrawOp op);
   void resizeSurface();
   void ensureSurface();  // a box that was never drawn on shows its background without a copy
-  // The back colour where the picture does not cover area, then the picture; the box's top-left
-  // lies at (x, y) of canvas.
-  void paintBackground(Canvas& canvas, int x, int y, Rect area) const;
+  // Where the box's drawing lands on its surface at the screen's scale now.
+  SurfaceGrid currentGrid() const;
+  // The surface made again on grid (and at its size there): from the kept drawing, or where it
+  // is not kept, from the old surface resampled.
+  void regrid(const SurfaceGrid& grid);
+  // The back colour where the picture does not cover area, then the picture at grid's scale;
+  // the box's top-left lies at (x, y) of canvas.
+  void paintBackground(Canvas& canvas, int x, int y, Rect area, const SurfaceGrid& grid) const;
+  void paintBackground(Canvas& canvas, Rect area) const {
+    paintBackground(canvas, 0, 0, area, grid_);
+  }
   void markDrawn(Rect pixels);
   void stopRecording();  // the surface changed outside the drawing operations
 
@@ -103,6 +113,7 @@ class PictureBox : public Control {
 
   const Picture* background_;
   Canvas surface_;
+  SurfaceGrid grid_;  // the surface's, and of the operations kept
   State state_ = State::Bare;
   bool redrawInFull_ = false;
   DrawList ops_;       // drawn since the last Cls, in order

@@ -21,8 +21,10 @@ class PixelScale {
   // Device position of a logical position (an edge, or a fractional point).
   double toDevice(double logical) const { return logical * factor_; }
   // Device edge of a whole logical edge.
-  int edge(int logical) const {
-    return isOne() ? logical : static_cast<int>(std::lround(logical * factor_));
+  int edge(int logical) const { return isOne() ? logical : edgeAt(logical); }
+  // The device edge nearest a fractional logical position (halves round up, as twips do).
+  int edgeAt(double logical) const {
+    return static_cast<int>(std::floor(logical * factor_ + 0.5));
   }
   // The device pixels that show logical rectangle r.
   Rect toDevice(Rect r) const {

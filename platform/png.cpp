@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/canvas.h"
+#include "platform/resample.h"
 
 namespace platform {
 namespace {
@@ -178,6 +179,7 @@ void decodeAhead(const Picture& picture) {
 void releasePixels(const Picture& picture) {
   if (&picture == last) last = nullptr;
   pictureCache().erase(&picture);
+  releaseScaledPixels(picture);
 }
 
 const Canvas& pixelsOf(const Picture& picture) {

@@ -5,6 +5,8 @@
 #include <tuple>
 #include <utility>
 
+#include "platform/resample.h"
+
 namespace platform {
 
 namespace {
@@ -19,57 +21,90 @@ long long area(const Rect& r) { return r.empty() ? 0 : static_cast<long long>(r.
 
 // --- The draw list --------------------------------------------------------------
 
-DrawOp pictureOp(const Picture& picture, int x, int y) {
+DrawOp pictureOp(const Picture& picture, double x, double y, const SurfaceGrid& grid) {
   const Canvas& pixels = pixelsOf(picture);
   DrawOp op;
   op.kind = DrawOp::Kind::Picture;
   op.picture = &picture;
-  op.rect = {x, y, pixels.width(), pixels.height()};
+  op.rect = grid.rect(x, y, pixels.width(), pixels.height());
+  op.atX = x;
+  op.atY = y;
   return op;
 }
 
-DrawOp circleOp(double cx, double cy, double radius, Pixel color) {
+DrawOp circleOp(double cx, double cy, double radius, Pixel color, const SurfaceGrid& grid) {
   DrawOp op;
   op.kind = DrawOp::Kind::Circle;
-  op.cx = cx;
-  op.cy = cy;
-  op.radius = radius;
+  op.cx = grid.centreX(cx);
+  op.cy = grid.centreY(cy);
+  op.radius = grid.scale.toDevice(radius);
+  // A one-pixel line on the screen's scale: as wide as a logical pixel shows.
+  op.lineWidth = std::max(1.0, grid.scale.factor());
   op.color = color;
+  op.atX = cx;
+  op.atY = cy;
+  op.sizeW = radius;
   // The outline's nearest pixels lie within a pixel of the radius; two keep it safe.
-  const int reach = static_cast<int>(radius) + 2;
-  op.rect = {static_cast<int>(cx) - reach, static_cast<int>(cy) - reach, 2 * reach + 1,
+  const int reach = static_cast<int>(op.radius) + 2 +
+                    (op.lineWidth > 1 ? static_cast<int>(std::ceil(op.lineWidth / 2)) : 0);
+  op.rect = {static_cast<int>(op.cx) - reach, static_cast<int>(op.cy) - reach, 2 * reach + 1,
              2 * reach + 1};
   return op;
 }
 
-DrawOp textOp(const FontSpec& font, std::string text, int x, int y, Pixel color) {
+DrawOp textOp(const FontSpec& font, std::string text, double x, double y, Pixel color,
+              const SurfaceGrid& grid) {
   DrawOp op;
   op.kind = DrawOp::Kind::Text;
-  op.rect = textBounds(font, text, x, y);
+  op.textScale = grid.scale.factor();
+  op.rect = textBounds(font, text, grid.x(x), grid.y(y), op.textScale);
   op.color = color;
   op.font = font;
   op.text = std::move(text);
+  op.atX = x;
+  op.atY = y;
   return op;
 }
 
-DrawOp fillOp(Rect rect, Pixel color) {
+DrawOp fillOp(Rect rect, Pixel color) { return fillOp(rect.x, rect.y, rect.w, rect.h, color, {}); }
+
+DrawOp fillOp(double x, double y, double w, double h, Pixel color, const SurfaceGrid& grid) {
   DrawOp op;
   op.kind = DrawOp::Kind::Fill;
-  op.rect = rect;
+  op.rect = grid.rect(x, y, w, h);
   op.color = color;
+  op.atX = x;
+  op.atY = y;
+  op.sizeW = w;
+  op.sizeH = h;
   return op;
+}
+
+DrawOp onGrid(const DrawOp& op, const SurfaceGrid& grid) {
+  switch (op.kind) {
+    case DrawOp::Kind::Picture:
+      return pictureOp(*op.picture, op.atX, op.atY, grid);
+    case DrawOp::Kind::Circle:
+      return circleOp(op.atX, op.atY, op.sizeW, op.color, grid);
+    case DrawOp::Kind::Text:
+      return textOp(op.font, op.text, op.atX, op.atY, op.color, grid);
+    case DrawOp::Kind::Fill:
+      break;
+  }
+  return fillOp(op.atX, op.atY, op.sizeW, op.sizeH, op.color, grid);
 }
 
 void DrawOp::drawOn(Canvas& canvas, Rect clip) const {
   switch (kind) {
     case Kind::Picture:
-      canvas.blitOr(pixelsOf(*picture), rect.x, rect.y, clip);
+      canvas.blitOr(pixelsOf(*picture, rect.w, rect.h), rect.x, rect.y, clip);
       break;
     case Kind::Circle:
-      canvas.circleWhere(cx, cy, radius, color, [&](int x, int y) { return clip.contains(x, y); });
+      canvas.circleWhere(
+          cx, cy, radius, color, [&](int x, int y) { return clip.contains(x, y); }, lineWidth);
       break;
     case Kind::Text:
-      drawText(canvas, font, text, rect.x, rect.y, color, clip);
+      drawText(canvas, font, text, rect.x, rect.y, color, clip, textScale);
       break;
     case Kind::Fill:
       canvas.fillRect(rect.intersect(clip), color);
@@ -150,10 +185,10 @@ void DamageGrid::markRect(Rect r) {
   }
 }
 
-void DamageGrid::markRing(double cx, double cy, double radius) {
+void DamageGrid::markRing(double cx, double cy, double radius, double lineWidth) {
   // The circles a canvas does not draw touch nothing.
   if (bounds_.empty() || !Canvas::circleDefined(cx, cy, radius)) return;
-  for (const auto& [x, y] : Canvas::circlePixels(cx, cy, radius)) {
+  for (const auto& [x, y] : Canvas::circlePixels(cx, cy, radius, lineWidth)) {
     if (!bounds_.contains(x, y)) continue;
     damaged_[static_cast<std::size_t>(y / kTile) * wide_ + x / kTile] = 1;
   }
@@ -209,7 +244,7 @@ Others findOthers(const DrawList& before, const DrawList& after) {
     for (const DrawOp& op : *ops) {
       if (op.kind == DrawOp::Kind::Circle) {
         others.ops.push_back(&op);
-        others.area += 2 * kPi * op.radius * DamageGrid::kTile;
+        others.area += 2 * kPi * op.radius * (DamageGrid::kTile + op.lineWidth - 1);
       } else if (changedText(op, before, after)) {
         others.ops.push_back(&op);
         others.area += static_cast<double>(op.rect.w) * op.rect.h;
@@ -229,9 +264,11 @@ bool tooMuchToClip(const Others& others, Rect bounds) {
 // Pictures ORed at the same place in both drawings cancel out, whatever their order; every
 // other one marks where it lies.
 void markMovedPictures(const DrawList& before, const DrawList& after, DamageGrid& damage) {
+  // At a fractional scale the same picture near the same place may cover a pixel more or less:
+  // only the same size cancels out.
   struct Placed {
     const Picture* picture;
-    int x, y;
+    int x, y, w, h;
     std::size_t index;
     auto operator<=>(const Placed&) const = default;
   };
@@ -239,7 +276,8 @@ void markMovedPictures(const DrawList& before, const DrawList& after, DamageGrid
     std::vector<Placed> out;
     for (std::size_t i = 0; i < ops.size(); ++i) {
       if (ops[i].kind == DrawOp::Kind::Picture) {
-        out.push_back({ops[i].picture, ops[i].rect.x, ops[i].rect.y, i});
+        const Rect& r = ops[i].rect;
+        out.push_back({ops[i].picture, r.x, r.y, r.w, r.h, i});
       }
     }
     std::sort(out.begin(), out.end());
@@ -247,7 +285,7 @@ void markMovedPictures(const DrawList& before, const DrawList& after, DamageGrid
   };
   const std::vector<Placed> was = placed(before);
   const std::vector<Placed> is = placed(after);
-  auto place = [](const Placed& p) { return std::tie(p.picture, p.x, p.y); };
+  auto place = [](const Placed& p) { return std::tie(p.picture, p.x, p.y, p.w, p.h); };
   std::size_t i = 0, j = 0;
   while (i < was.size() || j < is.size()) {
     if (i < was.size() && j < is.size() && place(was[i]) == place(is[j])) {
@@ -266,7 +304,7 @@ void markMovedPictures(const DrawList& before, const DrawList& after, DamageGrid
 void markOthers(const Others& others, DamageGrid& damage) {
   for (const DrawOp* op : others.ops) {
     if (op->kind == DrawOp::Kind::Circle) {
-      damage.markRing(op->cx, op->cy, op->radius);
+      damage.markRing(op->cx, op->cy, op->radius, op->lineWidth);
     } else {
       damage.markRect(op->rect);
     }
@@ -280,8 +318,9 @@ void repaint(Canvas& surface, const DrawList& drawing, const DamageGrid& damage,
   for (const Rect& run : runs.runs()) background(surface, run);
   for (const DrawOp& op : drawing) {
     if (op.kind == DrawOp::Kind::Circle) {
-      surface.circleWhere(op.cx, op.cy, op.radius, op.color,
-                          [&](int x, int y) { return damage.damagedAt(x, y); });
+      surface.circleWhere(
+          op.cx, op.cy, op.radius, op.color,
+          [&](int x, int y) { return damage.damagedAt(x, y); }, op.lineWidth);
       continue;
     }
     runs.forEachIn(op.rect.intersect(bounds), [&](Rect piece) { op.drawOn(surface, piece); });

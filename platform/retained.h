@@ -24,6 +24,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -33,11 +34,43 @@
 #include <vector>
 
 #include "platform/canvas.h"
+#include "platform/pixel_scale.h"
 #include "platform/text.h"
 
 namespace platform {
 
 // --- The draw list --------------------------------------------------------------
+
+// Where a surface's drawing lands: positions in logical pixels of the surface to its device
+// pixels. The surface's top-left lies at logical (originX, originY) of the screen, and its
+// device pixels are the screen's own, so drawing inside meets what lies around it as it does
+// at scale 1.
+struct SurfaceGrid {
+  PixelScale scale;
+  int originX = 0, originY = 0;
+
+  // Device edge of a logical position (whole logical positions give the screen's edges).
+  int x(double logical) const { return along(logical, originX); }
+  int y(double logical) const { return along(logical, originY); }
+  Rect rect(double x0, double y0, double w, double h) const {
+    const int dx = x(x0), dy = y(y0);
+    return {dx, dy, x(x0 + w) - dx, y(y0 + h) - dy};
+  }
+  // Device pixel of a logical point, where whole numbers are pixel centres (circle centres).
+  double centreX(double logical) const { return centre(logical, originX); }
+  double centreY(double logical) const { return centre(logical, originY); }
+  bool operator==(const SurfaceGrid&) const = default;
+
+ private:
+  int along(double logical, int origin) const {
+    if (scale.isOne()) return static_cast<int>(std::floor(logical + 0.5));
+    return scale.edgeAt(origin + logical) - scale.edge(origin);
+  }
+  double centre(double logical, int origin) const {
+    if (scale.isOne()) return logical;
+    return scale.toDevice(origin + logical + 0.5) - 0.5 - scale.edge(origin);
+  }
+};
 
 // One drawing operation in surface pixels, with the pixels it may touch.
 struct DrawOp {
@@ -50,20 +83,30 @@ struct DrawOp {
   Rect rect;  // the pixels it may touch
   const Picture* picture = nullptr;
   double cx = 0, cy = 0, radius = 0;
+  double lineWidth = 1;  // a circle's, in surface pixels
   Pixel color = 0;
   FontSpec font;
+  double textScale = 1;
   std::string text;
+  // What was asked, in logical pixels: where (a circle's centre), and how large (a fill's size,
+  // a circle's radius). The operation is made again from it at another scale.
+  double atX = 0, atY = 0, sizeW = 0, sizeH = 0;
   // Equal operations leave equal pixels over equal pixels.
   bool operator==(const DrawOp&) const = default;
 };
 
-// A picture ORed at its own size with its top-left at (x, y).
-DrawOp pictureOp(const Picture& picture, int x, int y);
+// A picture ORed at its own size with its top-left at (x, y) (at a larger scale, at the size
+// it covers there).
+DrawOp pictureOp(const Picture& picture, double x, double y, const SurfaceGrid& grid = {});
 // A one-pixel outline circle; centre and radius may be fractional.
-DrawOp circleOp(double cx, double cy, double radius, Pixel color);
+DrawOp circleOp(double cx, double cy, double radius, Pixel color, const SurfaceGrid& grid = {});
 // One line of text with its cell's top-left at (x, y).
-DrawOp textOp(const FontSpec& font, std::string text, int x, int y, Pixel color);
+DrawOp textOp(const FontSpec& font, std::string text, double x, double y, Pixel color,
+              const SurfaceGrid& grid = {});
 DrawOp fillOp(Rect rect, Pixel color);
+DrawOp fillOp(double x, double y, double w, double h, Pixel color, const SurfaceGrid& grid);
+// The same operation made again on another grid.
+DrawOp onGrid(const DrawOp& op, const SurfaceGrid& grid);
 
 // A drawing: its operations in the order they were drawn.
 using DrawList = std::vector<DrawOp>;
@@ -120,8 +163,8 @@ class DamageGrid {
   DamageGrid(int width, int height);
 
   void markRect(Rect r);
-  // Only the tiles along the outline of the circle drawn with that centre and radius.
-  void markRing(double cx, double cy, double radius);
+  // Only the tiles along the outline of the circle drawn with that centre, radius and line.
+  void markRing(double cx, double cy, double radius, double lineWidth = 1);
   // Whether the tile holding pixel (x, y) of the surface is damaged.
   bool damagedAt(int x, int y) const {
     return damaged_[static_cast<std::size_t>(y / kTile) * wide_ + x / kTile] != 0;

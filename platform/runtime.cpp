@@ -20,7 +20,7 @@ constexpr float kRndScale = 1.0f / static_cast<float>(1u << kRndBits);
 }  // namespace
 
 Runtime::Runtime(Backend& backend, DialogLook promptLook)
-    : backend_(backend), promptLook_(std::move(promptLook)) {
+    : backend_(backend), promptLook_(std::move(promptLook)), scale_(backend.pixelScale()) {
   seedRnd(0);
 }
 

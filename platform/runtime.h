@@ -63,10 +63,10 @@ class Runtime final : public FormHost {
   // Handles every queued event and due timer now, without waiting.
   void pump();
 
-  // Composes the screen from the visible forms (front form on top).
+  // Composes the screen from the visible forms (front form on top), at the backend's scale.
   const Canvas& frame();
-  // Composes only one form over its background, at screen size (tests, screenshots), its picture
-  // boxes settled first.
+  // Composes only one form over its background, at screen size and the backend's scale (tests,
+  // screenshots), its picture boxes settled first.
   Canvas render(const Form& form);
 
  private:
@@ -128,10 +128,14 @@ class Runtime final : public FormHost {
     backend_.setCaption(caption, icon);
   }
 
-  // Composing and presenting.
-  void invalidate(Rect screenPixels) override;
+  // Composing and presenting, in device pixels (the logical screen at scale_).
+  void invalidate(Rect screenPixels) override;  // logical, as forms and the prompt say
   void invalidateAll() override;
   std::uint64_t composeGeneration() const override { return composeGeneration_; }
+  PixelScale pixelScale() const override { return scale_; }
+  // The backend's scale changed: everything is drawn again at the new one.
+  void followScale();
+  Rect deviceScreen() const;
   // The window was shown or uncovered: where the window system has painted the front form's
   // background colour itself, only the form's controls (and an open prompt) need composing.
   void invalidateUncovered();
@@ -152,6 +156,7 @@ class Runtime final : public FormHost {
   bool ended_ = false;
   int dispatchDepth_ = 0;
   std::unique_ptr<InputDialog> dialog_;  // the open prompt, in front of every form
+  PixelScale scale_;  // the backend's, as last composed at
   Canvas frame_;  // the screen, where the backend has no canvas of its own (tests)
   const Pixel* windowPixels_ = nullptr;  // the backend's screen canvas last composed into
   // Where anything but the window's own background colour may have been composed into it since

@@ -17,14 +17,28 @@ constexpr Pixel kNoForm = 0;  // the screen where no form is shown
 
 // --- Composing and presenting ----------------------------------------------------
 
+Rect Runtime::deviceScreen() const {
+  return scale_.toDevice({0, 0, backend_.screenWidth(), backend_.screenHeight()});
+}
+
 void Runtime::invalidate(Rect screenPixels) {
-  const Rect screen{0, 0, backend_.screenWidth(), backend_.screenHeight()};
-  addChangedRect(dirty_, screenPixels.intersect(screen));
+  addChangedRect(dirty_, scale_.toDevice(screenPixels).intersect(deviceScreen()));
 }
 
 void Runtime::invalidateAll() {
   dirty_.clear();
-  addChangedRect(dirty_, {0, 0, backend_.screenWidth(), backend_.screenHeight()});
+  addChangedRect(dirty_, deviceScreen());
+}
+
+void Runtime::followScale() {
+  const PixelScale now(backend_.pixelScale());
+  if (now == scale_) return;
+  scale_ = now;
+  for (Form* f : forms_) f->followScale();
+  // Whatever the window holds was composed at the old scale.
+  paintedOverBackground_ = {deviceScreen()};
+  presentDirty_.clear();
+  invalidateAll();
 }
 
 void Runtime::invalidateUncovered() {
@@ -63,12 +77,13 @@ void Runtime::compose(Canvas& target, bool intoWindow) {
     if (r.empty()) return;
     // Forms fill the whole screen, so the front one hides all the others.
     if (f) {
-      f->paint(target, r);
+      f->paint(target, r, scale_);
     } else {
       target.fillRect(r, kNoForm);
     }
     addChangedRect(presentDirty_, r);
-    underPrompt = underPrompt || (dialog_ && !r.intersect(dialog_->bounds()).empty());
+    underPrompt =
+        underPrompt || (dialog_ && !r.intersect(scale_.toDevice(dialog_->bounds())).empty());
   };
   // A tick's changes lie within what was painted before: composed as they are. The rest is
   // composed only where overWindowBackground says, asked once.
@@ -86,7 +101,7 @@ void Runtime::compose(Canvas& target, bool intoWindow) {
     for (const Rect& c : *clips) paint(r.intersect(c));
   }
   // The prompt is opaque over its bounds: painted whole again over what was composed under it.
-  if (underPrompt) dialog_->paint(target);
+  if (underPrompt) dialog_->paint(target, scale_);
   ++composeGeneration_;
 }
 
@@ -97,11 +112,12 @@ std::vector<Rect> Runtime::overWindowBackground() {
   const Form* f = frontForm();
   const std::optional<Pixel> painted = backend_.windowBackground();
   if (!f || !painted || toPixel(f->BackColor) != *painted) {
-    paintedOverBackground_ = {{0, 0, backend_.screenWidth(), backend_.screenHeight()}};
+    paintedOverBackground_ = {deviceScreen()};
     return {};
   }
-  auto note = [this](Rect r) {
+  auto note = [this](Rect logical) {
     std::vector<Rect>& list = paintedOverBackground_;
+    const Rect r = scale_.toDevice(logical);
     if (r.empty()) return;
     for (const Rect& d : list) {
       if (d.unite(r) == d) return;
@@ -123,11 +139,11 @@ std::vector<Rect> Runtime::overWindowBackground() {
 }
 
 const Canvas& Runtime::frame() {
+  followScale();
   settlePending();
-  const int w = backend_.screenWidth();
-  const int h = backend_.screenHeight();
-  if (frame_.width() != w || frame_.height() != h) {
-    frame_ = Canvas(w, h, kNoForm);
+  const Rect screen = deviceScreen();
+  if (frame_.width() != screen.w || frame_.height() != screen.h) {
+    frame_ = Canvas(screen.w, screen.h, kNoForm);
     invalidateAll();
   }
   compose(frame_);
@@ -135,17 +151,20 @@ const Canvas& Runtime::frame() {
 }
 
 Canvas Runtime::render(const Form& form) {
+  followScale();
   settlePending();
-  Canvas c(backend_.screenWidth(), backend_.screenHeight(), kNoForm);
-  form.paint(c, c.bounds());
+  const Rect screen = deviceScreen();
+  Canvas c(screen.w, screen.h, kNoForm);
+  form.paint(c, c.bounds(), scale_);
   return c;
 }
 
 void Runtime::presentIfDirty() {
+  followScale();
   settlePending();
   Canvas* window = backend_.screenCanvas();
-  if (window && window->width() == backend_.screenWidth() &&
-      window->height() == backend_.screenHeight()) {
+  const Rect screen = deviceScreen();
+  if (window && window->width() == screen.w && window->height() == screen.h) {
     // Composed straight into the window's pixels: no screen-sized canvas of our own.
     if (window->row(0) != windowPixels_) {
       // A new window surface: nothing of ours on it yet, and the window just shown.

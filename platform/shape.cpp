@@ -31,8 +31,8 @@ std::vector<Rect> Shape::paintedParts() const {
           {d.x + d.w - edge, d.y, edge, d.h}};
 }
 
-void Shape::paint(Canvas& frame, int originX, int originY, Rect clip) const {
-  frame.frame(offset(pixelRect(), originX, originY), borderWidth_, toPixel(borderColor_), clip);
+void Shape::paint(Canvas& frame, const PixelScale& scale, Rect clip) const {
+  frame.frame(formPixelRect(), borderWidth_, toPixel(borderColor_), clip, scale);
 }
 
 }  // namespace platform

@@ -15,7 +15,7 @@ class Shape : public Control {
   void setBorderColor(ColorRef color);
   int borderWidth() const { return borderWidth_; }
   bool receivesMouse() const override { return false; }
-  void paint(Canvas& frame, int originX, int originY, Rect clip) const override;
+  void paint(Canvas& frame, const PixelScale& scale, Rect clip) const override;
   std::vector<Rect> paintedParts() const override;
 
  protected:

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <list>
@@ -41,8 +42,9 @@ class FontCache {
     if (initialised_) TTF_Quit();
   }
 
-  TTF_Font* font(int px) {
-    auto it = fonts_.find(px);
+  // px: the em at 72 dpi; dpi above 72 renders the same font that many 72ths larger.
+  TTF_Font* font(int px, int dpi = 72) {
+    auto it = fonts_.find({px, dpi});
     if (it != fonts_.end()) return it->second;
     if (!initialised_) {
       if (TTF_Init() != 0) throw std::runtime_error(std::string("TTF_Init: ") + TTF_GetError());
@@ -51,16 +53,20 @@ class FontCache {
     SDL_RWops* rw = SDL_RWFromConstMem(fontdata::liberation_sans,
                                        static_cast<int>(fontdata::liberation_sans_size));
     // At 72 dpi a "point" is a pixel, so the em is exactly px pixels.
-    TTF_Font* f = rw ? TTF_OpenFontDPIRW(rw, 1, px, 72, 72) : nullptr;
+    TTF_Font* f = rw ? TTF_OpenFontDPIRW(rw, 1, px, static_cast<unsigned>(dpi),
+                                         static_cast<unsigned>(dpi))
+                     : nullptr;
     if (!f)
       throw std::runtime_error(std::string("cannot open the built-in font: ") + TTF_GetError());
-    fonts_.emplace(px, f);
+    fonts_.emplace(std::make_pair(px, dpi), f);
     return f;
   }
 
   // The coverage of one rendered line; empty (width 0) for a text that draws nothing.
-  const Mask& mask(int px, std::string_view utf8) {
+  const Mask& mask(int px, int dpi, std::string_view utf8) {
     std::string key = std::to_string(px);
+    key.push_back('\x01');
+    key.append(std::to_string(dpi));
     key.push_back('\x01');
     key.append(utf8);
     auto it = index_.find(key);
@@ -68,7 +74,7 @@ class FontCache {
       order_.splice(order_.begin(), order_, it->second);
       return it->second->second;
     }
-    Mask m = render(px, std::string(utf8));
+    Mask m = render(px, dpi, std::string(utf8));
     if (order_.size() >= kMaskCacheEntries) {
       index_.erase(order_.back().first);
       order_.pop_back();
@@ -79,10 +85,68 @@ class FontCache {
   }
 
  private:
-  Mask render(int px, const std::string& text) {
+  Mask render(int px, int dpi, const std::string& text) {
+    if (text.empty()) return {};
+    if (dpi != 72) return renderPlaced(px, dpi, text);
+    return maskOf(TTF_RenderUTF8_Blended(font(px), text.c_str(), kWhite));
+  }
+
+  // At another scale each character is drawn by the larger font where the line at 72 dpi puts
+  // it: the line keeps the width, the breaks and the centring it was laid out with, to the
+  // device pixel (a larger font's own advances add up to a wider or narrower line).
+  Mask renderPlaced(int px, int dpi, const std::string& text) {
+    TTF_Font* base = font(px);
+    TTF_Font* large = font(px, dpi);
+    const double scale = dpi / 72.0;
+    struct Placed {
+      Mask glyph;
+      int x;
+    };
+    std::vector<Placed> glyphs;
+    int pen = 0;
+    Uint32 previous = 0;
+    for (std::size_t i = 0; i < text.size();) {
+      const std::size_t start = i;
+      const Uint32 c = nextCodePoint(text, i);
+      if (previous != 0) pen += TTF_GetFontKerningSizeGlyphs32(base, previous, c);
+      const std::string one = text.substr(start, i - start);
+      glyphs.push_back({maskOf(TTF_RenderUTF8_Blended(large, one.c_str(), kWhite)),
+                        static_cast<int>(std::lround(pen * scale))});
+      int advance = 0;
+      if (TTF_GlyphMetrics32(base, c, nullptr, nullptr, nullptr, nullptr, &advance) == 0) {
+        pen += advance;
+      }
+      previous = c;
+    }
     Mask m;
-    if (text.empty()) return m;
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font(px), text.c_str(), SDL_Color{255, 255, 255, 255});
+    m.height = TTF_FontHeight(large);
+    for (const Placed& g : glyphs) m.width = std::max(m.width, g.x + g.glyph.width);
+    m.alpha.assign(static_cast<std::size_t>(m.width) * m.height, 0);
+    for (const Placed& g : glyphs) {
+      for (int y = 0; y < std::min(m.height, g.glyph.height); ++y) {
+        const std::uint8_t* src = g.glyph.alpha.data() + static_cast<std::size_t>(y) * g.glyph.width;
+        std::uint8_t* dst = m.alpha.data() + static_cast<std::size_t>(y) * m.width + g.x;
+        for (int x = 0; x < g.glyph.width; ++x) dst[x] = std::max(dst[x], src[x]);
+      }
+    }
+    if (m.width == 0) return {};
+    return m;
+  }
+
+  // The next character of a UTF-8 text from byte i on (a stray byte stands for itself).
+  static Uint32 nextCodePoint(const std::string& text, std::size_t& i) {
+    const auto lead = static_cast<unsigned char>(text[i++]);
+    const int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    Uint32 c = more == 0 ? lead : lead & (0x3F >> more);
+    for (int k = 0; k < more && i < text.size(); ++k) {
+      c = (c << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
+    }
+    return c;
+  }
+
+  // The coverage of a rendered surface, which it frees; empty for none.
+  static Mask maskOf(SDL_Surface* s) {
+    Mask m;
     if (!s) return m;  // nothing drawable (blanks only, say)
     SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
                             ? s
@@ -104,8 +168,10 @@ class FontCache {
     return m;
   }
 
+  static constexpr SDL_Color kWhite{255, 255, 255, 255};
+
   bool initialised_ = false;
-  std::map<int, TTF_Font*> fonts_;
+  std::map<std::pair<int, int>, TTF_Font*> fonts_;  // by em and dpi
   using Entry = std::pair<std::string, Mask>;
   std::list<Entry> order_;  // most recently used first
   std::unordered_map<std::string, std::list<Entry>::iterator> index_;
@@ -118,6 +184,16 @@ FontCache& cache() {
 
 // Every face name the screens use means the built-in face, so only the size matters.
 TTF_Font* fontFor(const FontSpec& font) { return cache().font(fontPixelSize(font.sizePoints)); }
+
+// The font's own em at 72 dpi scaled by the dpi: 1/72 steps are finer than whole pixels.
+int dpiFor(double scale) {
+  const long dpi = std::lround(72 * scale);
+  return dpi < 1 ? 1 : static_cast<int>(dpi);
+}
+
+const Mask& maskFor(const FontSpec& font, std::string_view utf8, double scale) {
+  return cache().mask(fontPixelSize(font.sizePoints), dpiFor(scale), utf8);
+}
 
 }  // namespace
 
@@ -137,15 +213,15 @@ int textWidth(const FontSpec& font, std::string_view utf8) {
 }
 
 Rect drawText(Canvas& canvas, const FontSpec& font, std::string_view utf8, int x, int y,
-              Pixel color, Rect clip) {
-  const Mask& m = cache().mask(fontPixelSize(font.sizePoints), utf8);
+              Pixel color, Rect clip, double scale) {
+  const Mask& m = maskFor(font, utf8, scale);
   if (m.width == 0) return {};
   canvas.blendMask(m.alpha.data(), m.width, m.height, x, y, color, clip);
   return {x, y, m.width, m.height};
 }
 
-Rect textBounds(const FontSpec& font, std::string_view utf8, int x, int y) {
-  const Mask& m = cache().mask(fontPixelSize(font.sizePoints), utf8);
+Rect textBounds(const FontSpec& font, std::string_view utf8, int x, int y, double scale) {
+  const Mask& m = maskFor(font, utf8, scale);
   if (m.width == 0) return {};
   return {x, y, m.width, m.height};
 }

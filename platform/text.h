@@ -23,11 +23,13 @@ int lineHeight(const FontSpec& font);
 // Advance width of a UTF-8 text in pixels.
 int textWidth(const FontSpec& font, std::string_view utf8);
 // Draws one line of UTF-8 text with its cell's top-left at (x, y), antialiased, clipped.
-// Returns the area it may have touched (before clipping), for repainting.
+// Returns the area it may have touched (before clipping), for repainting. At a scale other
+// than 1 the font is rendered at that many times its size (x, y and clip are then device
+// pixels), so that text on a larger screen is drawn for its pixels, not enlarged.
 Rect drawText(Canvas& canvas, const FontSpec& font, std::string_view utf8, int x, int y,
-              Pixel color, Rect clip);
+              Pixel color, Rect clip, double scale = 1);
 // The area drawText would report, without drawing.
-Rect textBounds(const FontSpec& font, std::string_view utf8, int x, int y);
+Rect textBounds(const FontSpec& font, std::string_view utf8, int x, int y, double scale = 1);
 
 // Breaks a text into lines no wider than width pixels: at spaces, and at line breaks (the pair
 // 10 13, or 13 10, or a lone 10). A word wider than width keeps a line to itself.

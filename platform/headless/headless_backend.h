@@ -20,6 +20,9 @@ class HeadlessBackend : public Backend {
   void setScreenSize(int width, int height);
   int screenWidth() const override { return width_; }
   int screenHeight() const override { return height_; }
+  // Device pixels per logical pixel: frames come that much larger, input stays logical.
+  double pixelScale() const override { return pixelScale_; }
+  void setPixelScale(double scale) { pixelScale_ = scale; }
 
   // The clock moves only when the loop waits with nothing queued, or by stall().
   std::int64_t nowMs() override { return now_; }
@@ -85,6 +88,7 @@ class HeadlessBackend : public Backend {
   std::int64_t now_ = 0;
   std::uint64_t seed_ = kDefaultSeed;
   double cssPixelsPerPixel_ = 1.0;
+  double pixelScale_ = 1.0;
   std::deque<Event> queue_;
   std::deque<std::string> answers_;
   std::vector<std::pair<std::string, std::string>> prompts_;

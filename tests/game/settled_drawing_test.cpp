@@ -1,5 +1,6 @@
 // @file The field drawn tick by tick, only where it changed, matches a field redrawn in full,
-// over random play: turns, collected batteries, new zones, crashes and fresh games.
+// over random play: turns, collected batteries, new zones, crashes and fresh games; on a screen
+// at scale 1 and on one drawn at a fractional scale.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -20,10 +21,12 @@ namespace key = platform::key;
 // One game on its own headless screen; the two players see the same random numbers. A fresh
 // game is a fresh form, so the way its field redraws is set again on every restart.
 struct Player {
-  explicit Player(bool inFull) : inFull_(inFull) {
+  Player(bool inFull, double scale) : inFull_(inFull) {
     m.difficulty = std::string(texts::settings::kNormal);
     m.soundMode = std::string(texts::settings::kBeeping);
     backend.setSeed(11);
+    backend.setPixelScale(scale);
+    rt.frame();  // the run time takes up the scale
     game.form().Show();
     field().setRedrawInFull(inFull_);
   }
@@ -42,10 +45,12 @@ struct Player {
   GameScreen game{rt, m};
 };
 
-TEST(SettledDrawing, MatchesAFullRedrawOverRandomPlay) {
+class SettledDrawing : public ::testing::TestWithParam<double> {};
+
+TEST_P(SettledDrawing, MatchesAFullRedrawOverRandomPlay) {
   platform::setDecimalSeparator(',');
-  Player settled(false);
-  Player full(true);
+  Player settled(false, GetParam());
+  Player full(true, GetParam());
   std::mt19937 dice(2024);
   int games = 1, collected = 0, maxZones = 0;
   for (int tick = 0; tick < 4000; ++tick) {
@@ -82,6 +87,8 @@ TEST(SettledDrawing, MatchesAFullRedrawOverRandomPlay) {
   EXPECT_GT(maxZones, 5);
   EXPECT_GT(games, 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, SettledDrawing, ::testing::Values(1.0, 1.57));
 
 }  // namespace
 }  // namespace game

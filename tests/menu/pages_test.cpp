@@ -151,6 +151,14 @@ TEST_F(PagesTest, PressOnTheRealLabelReachesTheHandlerWithLabelTwips) {
   EXPECT_EQ(menu.form().label("lblpopis").caption(), settingsText("Obtížná", "Bez zvuku"));
 }
 
+#if defined(_WIN32)
+// Windows' SDL2_ttf kerns with FreeType alone (no HarfBuzz): the prompt's long first line comes
+// out one pixel apart from Linux's from "hry." on, so it has a reference of its own.
+constexpr const char* kPromptReference = "difficulty_prompt-win64";
+#else
+constexpr const char* kPromptReference = "difficulty_prompt";
+#endif
+
 TEST_F(PagesTest, PromptAsDrawnMatchesTheReference) {
   // The difficulty prompt with "3" typed and no answer given: the input runs out, the program
   // is closed, and the screen keeps the prompt as last drawn: its title, the prompt wrapped in
@@ -159,13 +167,18 @@ TEST_F(PagesTest, PromptAsDrawnMatchesTheReference) {
   backend.typeText("3");
   menu.lblpopis_MouseDown(platform::button::Left, 0, 100, 100);
   ASSERT_TRUE(rt.ended());
-#if defined(_WIN32)
-  // Windows' SDL2_ttf kerns with FreeType alone (no HarfBuzz): the prompt's long first line
-  // comes out one pixel apart from Linux's from "hry." on, so it has a reference of its own.
-  voltaris_testing::expectMatchesReference(backend.screen(), "difficulty_prompt-win64");
-#else
-  voltaris_testing::expectMatchesReference(backend.screen(), "difficulty_prompt");
-#endif
+  voltaris_testing::expectMatchesReference(backend.screen(), kPromptReference);
+}
+
+// The menu, its page and the prompt drawn for twice as many pixels each way: averaged, the same
+// screen (the dialog, its texts and the frame at their places and sizes).
+TEST_F(PagesTest, PromptAtScaleTwoAveragesToTheReference) {
+  backend.setPixelScale(2);
+  menu.img_Click(1);
+  backend.typeText("3");
+  menu.lblpopis_MouseDown(platform::button::Left, 0, 100, 100);
+  ASSERT_TRUE(rt.ended());
+  voltaris_testing::expectAveragesToReference(backend.screen(), kPromptReference, 2, 12);
 }
 
 struct AnswerCase {

@@ -185,8 +185,14 @@ TEST(ChangedRects, MergedTheyCoverEveryPieceAndNoMoreThanTheLimit) {
 // --- Settling against the plain way ---------------------------------------------------
 
 // Random drawings of ORed pictures, rings and fills: settling the surface from one to the next
-// gives the pixels of a full redraw, and every changed pixel lies in a reported rectangle.
-TEST(SettleDrawing, EqualsAFullRedrawAndReportsEveryChange) {
+// gives the pixels of a full redraw, and every changed pixel lies in a reported rectangle. The
+// same on a surface drawn at a fractional scale, away from the screen's origin (pictures
+// resampled to two sizes, rings wider than a pixel, edges rounded both ways).
+class SettleDrawing : public ::testing::TestWithParam<double> {};
+
+TEST_P(SettleDrawing, EqualsAFullRedrawAndReportsEveryChange) {
+  const SurfaceGrid grid =
+      GetParam() == 1 ? SurfaceGrid{} : SurfaceGrid{PixelScale(GetParam()), 3, 5};
   const Picture& dot = makePicture(Canvas(6, 6, 0x300000));
   const Picture& bar = makePicture(Canvas(30, 8, 0x003000));
   const PaintBackground background = [](Canvas& c, Rect area) { c.fillRect(area, 0x101010); };
@@ -200,30 +206,31 @@ TEST(SettleDrawing, EqualsAFullRedrawAndReportsEveryChange) {
       const int x = static_cast<int>(dice() % 220) - 10, y = static_cast<int>(dice() % 170) - 10;
       switch (dice() % 4) {
         case 0:
-          d.push_back(pictureOp(dot, x, y));
+          d.push_back(pictureOp(dot, x + (dice() % 3) / 3.0, y, grid));
           break;
         case 1:
-          d.push_back(pictureOp(bar, x, y));
+          d.push_back(pictureOp(bar, x, y, grid));
           break;
         case 2:
-          d.push_back(circleOp(x + 0.5, y, 3 + dice() % 20, kBlue));
+          d.push_back(circleOp(x + 0.5, y, 3 + dice() % 20, kBlue, grid));
           break;
         default:
-          d.push_back(fillOp({x, y, 12, 9}, kRed));
+          d.push_back(fillOp(x, y, 12, 9, kRed, grid));
           break;
       }
     }
     std::shuffle(d.begin(), d.end(), dice);
     return d;
   };
+  const Rect size = grid.rect(0, 0, 200, 150);
   DrawList before;
-  Canvas surface(200, 150);
+  Canvas surface(size.w, size.h);
   redrawAll(surface, before, background);
   for (int tick = 0; tick < 300; ++tick) {
     const DrawList after = randomDrawing(before);
     const Canvas was = surface;
     const std::vector<Rect> reported = settleDrawing(surface, before, after, background);
-    Canvas plain(200, 150);
+    Canvas plain(size.w, size.h);
     redrawAll(plain, after, background);
     ASSERT_EQ(surface, plain) << "tick " << tick;
     for (int y = 0; y < surface.height(); ++y) {
@@ -237,6 +244,8 @@ TEST(SettleDrawing, EqualsAFullRedrawAndReportsEveryChange) {
     before = after;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, SettleDrawing, ::testing::Values(1.0, 1.57));
 
 }  // namespace
 }  // namespace platform
