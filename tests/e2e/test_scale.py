@@ -84,7 +84,7 @@ class FittedScaleTest(unittest.TestCase):
             window = g.display.xdotool("search", "--pid", g.proc.pid).split()[0]
             full = g.geo
             g.key("F11")
-            area = h.wait_until(lambda: (a := client_area(g, window)) if a[2] < 1920 else None,
+            area = h.wait_until(lambda: a if (a := client_area(g, window))[2] < 1920 else None,
                                 "the window opens")
             for size in (None, (1000, 700), (1500, 800)):
                 what = f"a window of {size[0]} x {size[1]}" if size else "the window"
@@ -92,7 +92,7 @@ class FittedScaleTest(unittest.TestCase):
                     if size:
                         g.display.xdotool("windowsize", window, *size)
                         area = h.wait_until(
-                            lambda: (a := client_area(g, window)) if a[2:] == size else None,
+                            lambda: a if (a := client_area(g, window))[2:] == size else None,
                             f"the window takes {size}")
                     g.geo = full.in_window(area)
                     ui.wait_menu(g, f"{what} shows the menu at {g.geo.factor:.3g}")
