@@ -508,7 +508,10 @@ class ScaledLooks:
     """Looks at a screen drawn at a scale above 1, through the geometry in self.geo. Drawn at the
     screen's resolution, a picture's edges and a text's strokes blend over device pixels: a
     look matches the design's when all but a few of its pixels, each read in the middle of its
-    logical pixel, are near the design's colour."""
+    logical pixel, are near the design's colour. That tells pictures and places apart (an entry
+    lit or plain: 3-4 % against 70-80 %), not texts: a text drawn by the font at the scale
+    differs from its scale-1 look in 7-14 % of its pixels, as much as another word does, so a
+    text is told by its change."""
 
     # Of a look's pixels, how many in a hundred may differ, and by how much a channel may.
     SPARE_PERCENT = 8
