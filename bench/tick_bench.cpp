@@ -77,9 +77,13 @@ class SceneBackend : public platform::HeadlessBackend {
 // the body back before each tick, so every tick repeats the same full redraw.
 class Scene {
  public:
-  // sound: a backend that plays the game's beeps (the headless one only counts them).
-  Scene(int segments, int zones, platform::Backend* sound = nullptr) : backend_(sound) {
+  // sound: a backend that plays the game's beeps (the headless one only counts them); scale:
+  // device pixels per logical pixel the screen is drawn at.
+  Scene(int segments, int zones, platform::Backend* sound = nullptr, double scale = 1)
+      : backend_(sound) {
     platform::setDecimalSeparator(',');
+    backend_.setPixelScale(scale);
+    rt_.frame();  // the run time takes up the scale before the field is first drawn
     m_.difficulty = std::string(texts::settings::kNormal);
     m_.soundMode = std::string(texts::settings::kBeeping);
     game_.form().Show();
@@ -185,6 +189,26 @@ void BM_Tick(benchmark::State& state) {
 BENCHMARK(BM_Tick)
     ->ArgNames({"segments", "zones"})
     ->ArgsProduct({{3, 100, 999}, {1, 20, 101}})
+    ->Unit(benchmark::kMicrosecond);
+
+// The same ticks on a screen drawn at 1.57 device pixels per logical pixel (the game with its
+// frame on a 1920 × 1080 screen): about 2.5 times the pixels.
+void BM_TickAtScale(benchmark::State& state) {
+  constexpr double kScale = 1.57;
+  Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), nullptr, kScale);
+  for (auto _ : state) {
+    scene.rewind();
+    if (!scene.tick()) {
+      state.SkipWithError("the tick did not redraw the whole field");
+      break;
+    }
+  }
+  state.counters["segments"] = static_cast<double>(state.range(0));
+  state.counters["zones"] = static_cast<double>(state.range(1));
+}
+BENCHMARK(BM_TickAtScale)
+    ->ArgNames({"segments", "zones"})
+    ->ArgsProduct({{3, 999}, {1, 101}})
     ->Unit(benchmark::kMicrosecond);
 
 // The worst tick's drawing, part by part, straight on the field: where its time goes.

@@ -205,9 +205,13 @@ TEST_P(SettleDrawing, EqualsAFullRedrawAndReportsEveryChange) {
     for (int n = static_cast<int>(dice() % 6); n > 0; --n) {
       const int x = static_cast<int>(dice() % 220) - 10, y = static_cast<int>(dice() % 170) - 10;
       switch (dice() % 4) {
-        case 0:
-          d.push_back(pictureOp(dot, x + (dice() % 3) / 3.0, y, grid));
+        case 0: {
+          // On a coarse lattice, a third of a pixel apart: at a fractional scale the same place
+          // often comes with another size.
+          const double lx = static_cast<double>(dice() % 6) * 33 + (dice() % 3) / 3.0;
+          d.push_back(pictureOp(dot, lx, static_cast<double>(dice() % 4) * 37, grid));
           break;
+        }
         case 1:
           d.push_back(pictureOp(bar, x, y, grid));
           break;
