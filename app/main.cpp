@@ -1,4 +1,5 @@
 // @file Starts Voltaris: the menu screen on the real window.
+#include <cmath>
 #include <exception>
 #include <memory>
 #include <string>
@@ -27,6 +28,11 @@ void keepPicturesOutOfTheHeap() {
 #endif
 }
 
+// Pixels that cover a length in twips, the last one partly covered included.
+int wholePixels(double twips) {
+  return static_cast<int>(std::ceil(twips / platform::kTwipsPerPixel));
+}
+
 }  // namespace
 
 int main() {
@@ -38,9 +44,11 @@ int main() {
   platform::decodeAhead(screens::form1Design());
   std::unique_ptr<platform::Backend> backend;
   try {
-    // The window is made for the screens' picture area.
-    backend = platform::openWindow(platform::twipsToPixels(screens::kAreaWidth),
-                                   platform::twipsToPixels(screens::kAreaHeight));
+    // The window is made for the screens' picture area, at the scale at which the game screen,
+    // the largest, shows whole: its frame and title round the field, so nothing is cut off.
+    backend = platform::openWindow(
+        platform::twipsToPixels(screens::kAreaWidth), platform::twipsToPixels(screens::kAreaHeight),
+        wholePixels(game::GameScreen::outerWidth()), wholePixels(game::GameScreen::outerHeight()));
   } catch (const std::exception& e) {
     platform::reportFatalError(e.what());
     return 1;

@@ -87,6 +87,13 @@ bool centreInSquare(double cx, double cy, double left, double top, double side, 
 
 }  // namespace
 
+// The outermost ring grows by this much beyond the field, both ways; the title stands inside it.
+constexpr double kFrameGrowth = 2 * (kFramePixel + kFrameGap) + kRingGrow + 8 * kRingGrowStep;
+static_assert(kTitleAbove < kFramePixel + kFrameGap + kRingOffset + 8 * kRingStep);
+
+double GameScreen::outerWidth() { return kFieldWidth + kFrameGrowth; }
+double GameScreen::outerHeight() { return kFieldHeight + kFrameGrowth; }
+
 GameScreen::GameScreen(platform::Runtime& runtime, Module1& state)
     : rt_(runtime), m_(state), form_(runtime, screens::form2Design()) {
   form_.onLoad = [this] {

@@ -44,6 +44,11 @@ class GameScreen {
   // Whether the player has paused the game (beyond the design: see game/pause.h).
   bool paused() const { return pause_ && pause_->paused(); }
 
+  // How far the game screen draws (the field, its title and frame out to the outermost ring),
+  // in twips: what a screen needs to show it whole.
+  static double outerWidth();
+  static double outerHeight();
+
   // The length as the status panel shows it ("003", "042", " 100 "; nothing from 1000 on).
   static std::string lengthText(std::int32_t length);
   // "Získané napětí: 3,6 V", with the regional decimal separator.

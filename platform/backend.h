@@ -84,9 +84,12 @@ class Backend {
 
 // What a port gives app/: these two functions.
 // The real window of this build (the desktop's window, or the page's canvas in the browser) for
-// a picture of the given size in pixels. Throws std::runtime_error with a message for people
-// when there is none.
-std::unique_ptr<Backend> openWindow(int pictureWidth, int pictureHeight);
+// a picture of the given size in pixels. Its scale is the largest at which fitWidth × fitHeight
+// (the largest screen the program shows, the picture and what is drawn round it) fits the
+// display; where the screen is only the picture (the page), the picture fits. Throws
+// std::runtime_error with a message for people when there is none.
+std::unique_ptr<Backend> openWindow(int pictureWidth, int pictureHeight, int fitWidth,
+                                    int fitHeight);
 // From now on fatal errors are also shown where the player would otherwise not see them: the
 // desktop's message box (platform/sdl/fatal_error_box.h); the page says so itself.
 void presentFatalErrors();

@@ -15,9 +15,11 @@
 
 namespace platform {
 
-SdlBackend::SdlBackend(int pictureWidth, int pictureHeight)
+SdlBackend::SdlBackend(int pictureWidth, int pictureHeight, int fitWidth, int fitHeight)
     : modeKeys_(std::make_unique<sdl::ModeKeys>()) {
-  window_ = std::make_unique<sdl::Window>(pictureWidth, pictureHeight);
+  window_ = std::make_unique<sdl::Window>(pictureWidth, pictureHeight,
+                                          fitWidth > 0 ? fitWidth : pictureWidth,
+                                          fitHeight > 0 ? fitHeight : pictureHeight);
   SDL_StartTextInput();
   auto sound = std::make_unique<sdl::Sound>();
   if (sound->start()) sound_ = std::move(sound);
@@ -27,7 +29,7 @@ SdlBackend::~SdlBackend() = default;
 
 int SdlBackend::screenWidth() const { return window_->width(); }
 int SdlBackend::screenHeight() const { return window_->height(); }
-int SdlBackend::scale() const { return window_->scale(); }
+double SdlBackend::pixelScale() const { return window_->scale().factor(); }
 
 std::int64_t SdlBackend::nowMs() { return sdl::nowMs(); }
 
@@ -80,6 +82,11 @@ void SdlBackend::startPads() {
 // time only hears that the window needs painting.
 int SdlBackend::nextEvent(SDL_Event* e, std::int64_t timeoutMs) {
   if (!waitForSdlEvent(e, timeoutMs)) return 0;
+  // A window the player resized shows the picture at its new scale; the new size comes to the
+  // run time as a repaint, which it makes at the scale it then reads.
+  if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+    window_->resized(e->window.data1, e->window.data2);
+  }
   switch (modeKeys_->filter(*e)) {
     case sdl::ModeKeys::Action::Pass:
       break;
@@ -129,8 +136,9 @@ void SdlBackend::setCaption(const std::string& caption, const Picture* icon) {
   window_->setCaption(caption, icon);
 }
 
-std::unique_ptr<Backend> openWindow(int pictureWidth, int pictureHeight) {
-  return std::make_unique<SdlBackend>(pictureWidth, pictureHeight);
+std::unique_ptr<Backend> openWindow(int pictureWidth, int pictureHeight, int fitWidth,
+                                    int fitHeight) {
+  return std::make_unique<SdlBackend>(pictureWidth, pictureHeight, fitWidth, fitHeight);
 }
 
 }  // namespace platform

@@ -21,14 +21,16 @@ class Pads;
 
 class SdlBackend : public Backend {
  public:
-  // Opens one borderless window filling the screen, for a picture of the given size in pixels.
-  // F11 and Alt+Enter switch it to a window showing only the picture, and back.
-  // Throws std::runtime_error with a message for people when there is no display.
-  SdlBackend(int pictureWidth, int pictureHeight);
+  // Opens one borderless window filling the screen, for a picture of the given size in pixels,
+  // at the largest scale at which fitWidth × fitHeight fits (the picture when 0). F11 and
+  // Alt+Enter switch it to a window showing only the picture, and back. Throws
+  // std::runtime_error with a message for people when there is no display.
+  SdlBackend(int pictureWidth, int pictureHeight, int fitWidth = 0, int fitHeight = 0);
   ~SdlBackend() override;
 
   int screenWidth() const override;
   int screenHeight() const override;
+  double pixelScale() const override;
   std::int64_t nowMs() override;
   bool waitEvent(Event& out, std::int64_t timeoutMs) override;
   void present(const Canvas& frame, Rect dirty) override;
@@ -38,11 +40,10 @@ class SdlBackend : public Backend {
   std::optional<DoubleClickRule> doubleClickRule() const override;
   void beep() override;
   std::uint64_t randomSeed() override;
-  // The window's enlargement: one of the desktop's pixels counts as a CSS pixel.
-  double cssPixelsPerPixel() const override { return scale(); }
+  // One of the desktop's pixels counts as a CSS pixel: a logical pixel is as many as its scale.
+  double cssPixelsPerPixel() const override { return pixelScale(); }
   void setCaption(const std::string& caption, const Picture* icon) override;
 
-  int scale() const;      // the window's whole-number enlargement now (1 on ordinary screens)
   bool windowed() const;  // switched from full screen to a window
   bool hasAudio() const;  // false when no sound device could be opened (the beep is silent)
   std::size_t queuedAudioBytes() const;  // sound still waiting to play

@@ -3,7 +3,9 @@
 #include "platform/sdl/window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "platform/program_name.h"
@@ -40,6 +42,26 @@ void chooseSoftwareWindow() {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
 }
 
+// VOLTARIS_SCALE, a number of at least 1, fixes the scale in both modes (a player who wants the
+// picture smaller, and the tests that compare whole frames); nothing when unset or not such.
+std::optional<double> chosenScale() {
+  const char* text = SDL_getenv("VOLTARIS_SCALE");
+  if (!text || !*text) return std::nullopt;
+  char* end = nullptr;
+  const double s = std::strtod(text, &end);
+  if (*end != '\0' || !(s >= 1) || !std::isfinite(s)) return std::nullopt;
+  return s;
+}
+
+// The logical length whose device length fits a display of the given length: the screens lay
+// out on it, and what is left (under a device pixel) stays black.
+int logicalLength(int device, PixelScale s) {
+  int n = static_cast<int>(device / s.factor());
+  while (s.edge(n + 1) <= device) ++n;
+  while (n > 0 && s.edge(n) > device) --n;
+  return n;
+}
+
 }  // namespace
 
 bool namesVideoDriver(const char* requested, std::string_view driver) {
@@ -62,7 +84,7 @@ Window::Video::~Video() {
   if (up) SDL_Quit();
 }
 
-Window::Window(int pictureWidth, int pictureHeight) {
+Window::Window(int pictureWidth, int pictureHeight, int fitWidth, int fitHeight) {
   chooseSoftwareWindow();
   // Before video starts: SDL keeps the handler it finds and puts it back when it closes its
   // X connections, which is exactly when the late error surfaces.
@@ -93,12 +115,7 @@ Window::Window(int pictureWidth, int pictureHeight) {
   }
   pictureW_ = pictureWidth;
   pictureH_ = pictureHeight;
-  fullScreenScale_ = displayScale(mode.w, mode.h, pictureWidth, pictureHeight);
-  viewport_ = {fullScreenScale_, 0, 0};
-  logicalW_ = mode.w / fullScreenScale_;
-  logicalH_ = mode.h / fullScreenScale_;
-  desktop_ = {0, 0, mode.w, mode.h};
-
+  layOut(mode.w, mode.h, fitWidth, fitHeight);
   window_ = SDL_CreateWindow(programName().title.c_str(), 0, 0, mode.w, mode.h,
                              SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR);
   if (!window_) {
@@ -112,47 +129,59 @@ Window::Window(int pictureWidth, int pictureHeight) {
 
 Window::~Window() { SDL_DestroyWindow(window_); }
 
+void Window::layOut(int w, int h, int fitWidth, int fitHeight) {
+  // One scale for the whole run: the menu and the game are laid out once on the same screen.
+  fullScreenScale_ = PixelScale(chosenScale().value_or(fitScale(w, h, fitWidth, fitHeight)));
+  viewport_ = {fullScreenScale_, 0, 0};
+  logicalW_ = logicalLength(w, fullScreenScale_);
+  logicalH_ = logicalLength(h, fullScreenScale_);
+  desktop_ = {0, 0, w, h};
+  setSize_ = {w, h};
+  // The screens centre the picture area on the screen: a window shows it there.
+  picture_ = {centredOrigin(logicalW_, pictureW_), centredOrigin(logicalH_, pictureH_), pictureW_,
+              pictureH_};
+}
+
 Rect Window::shownArea() const {
   const Rect screen{0, 0, logicalW_, logicalH_};
   if (!windowed_) return screen;
-  return Rect{viewport_.x, viewport_.y, pictureW_, pictureH_}.intersect(screen);
+  return picture_.intersect(screen);
 }
 
+Rect Window::shownDevice() const { return viewport_.scale.toDevice(shownArea()); }
+
 Canvas* Window::screenCanvas() {
-  // Only the full screen at scale 1 lays the surface out as the screen is; a window shows a part.
-  if (windowed_ || viewport_.scale != 1) return nullptr;
+  // Only the full screen lays the surface out as the frame is; a window shows a part.
+  if (windowed_) return nullptr;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);  // re-made by SDL after a resize
+  const Rect frame = shownDevice();
   if (!surface || surface->format->format != SDL_PIXELFORMAT_XRGB8888 || SDL_MUSTLOCK(surface) ||
-      surface->w < logicalW_ || surface->h < logicalH_) {
+      surface->w < frame.w || surface->h < frame.h) {
     return nullptr;
   }
-  windowCanvas_ = Canvas::view(static_cast<Pixel*>(surface->pixels), logicalW_, logicalH_,
+  windowCanvas_ = Canvas::view(static_cast<Pixel*>(surface->pixels), frame.w, frame.h,
                                surface->pitch / static_cast<int>(sizeof(Pixel)));
   return &windowCanvas_;
 }
 
-// Copies one changed block of frame into the surface; false when there is nothing to show.
+// Copies one changed block of frame (device pixels) into the surface; false when there is
+// nothing to show.
 bool Window::copyBlock(SDL_Surface* surface, const Canvas& frame, Rect dirty, SDL_Rect& out) {
   const Viewport& v = viewport_;
-  const Rect block = dirty.intersect(frame.bounds()).intersect(shownArea());
+  const Rect window{v.x, v.y, surface->w, surface->h};  // the frame's pixels the surface holds
+  const Rect block = dirty.intersect(frame.bounds()).intersect(shownDevice()).intersect(window);
   if (block.empty()) return false;
-  const Rect to = toWindow(v, block);
-  out = SDL_Rect{to.x, to.y, std::min(to.w, surface->w - to.x), std::min(to.h, surface->h - to.y)};
-  if (out.w <= 0 || out.h <= 0) return false;
+  out = SDL_Rect{block.x - v.x, block.y - v.y, block.w, block.h};
   if (frame.isView() && frame.row(0) == surface->pixels) return true;  // composed in place
 
-  // copyScaled counts in enlarged screen pixels; the surface starts at the viewport's corner.
-  const int originX = v.x * v.scale, originY = v.y * v.scale;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   if (surface->format->format == SDL_PIXELFORMAT_XRGB8888) {
-    copyScaled(frame, block, v.scale, surface->pixels, surface->pitch,
-               {originX, originY, surface->w, surface->h});
+    sdl::copyBlock(frame, block, surface->pixels, surface->pitch, window);
   } else {
-    // Enlarge into a buffer of the block alone, then let SDL convert it to the surface's format.
-    staging_.resize(std::size_t(out.w) * out.h);
-    const int stagingPitch = out.w * static_cast<int>(sizeof(Pixel));
-    copyScaled(frame, block, v.scale, staging_.data(), stagingPitch,
-               {originX + out.x, originY + out.y, out.w, out.h});
+    // Copy into a buffer of the block alone, then let SDL convert it to the surface's format.
+    staging_.resize(std::size_t(block.w) * block.h);
+    const int stagingPitch = block.w * static_cast<int>(sizeof(Pixel));
+    sdl::copyBlock(frame, block, staging_.data(), stagingPitch, block);
     auto* target = static_cast<std::uint8_t*>(surface->pixels) +
                    std::size_t(out.y) * surface->pitch +
                    std::size_t(out.x) * surface->format->BytesPerPixel;
@@ -212,31 +241,51 @@ Borders Window::settledBorders(bool decorated) {
 }
 
 void Window::enterWindow() {
+  // Resizable before it is framed: a window manager frames a resizable window with its handles
+  // (a thicker bottom edge), and the size hints would otherwise leave the place to it.
+  SDL_SetWindowResizable(window_, SDL_TRUE);
   SDL_SetWindowBordered(window_, SDL_TRUE);
   const Borders borders = settledBorders(true);
   SDL_Rect usable{desktop_.x, desktop_.y, desktop_.w, desktop_.h};
   SDL_GetDisplayUsableBounds(0, &usable);
   const Rect area{usable.x, usable.y, usable.w, usable.h};
-  const int s = windowScale(area, borders, pictureW_, pictureH_);
+  const PixelScale s(chosenScale().value_or(windowScale(area, borders, pictureW_, pictureH_)));
   // The screens laid themselves out once for the whole screen: show where they put the picture.
-  viewport_ = {s, centredOrigin(logicalW_, pictureW_), centredOrigin(logicalH_, pictureH_)};
+  const Rect shown = s.toDevice(picture_);
+  viewport_ = showing(s, picture_, shown.w, shown.h);
   windowed_ = true;
   blackened_ = {};
-  const int w = pictureW_ * s, h = pictureH_ * s;
-  const WindowPoint at = windowPlace_.value_or(centredWindow(area, borders, w, h));
-  SDL_SetWindowSize(window_, w, h);
+  setSize_ = {shown.w, shown.h};
+  const WindowPoint at = windowPlace_.value_or(centredWindow(area, borders, shown.w, shown.h));
+  SDL_SetWindowMinimumSize(window_, pictureW_, pictureH_);
+  SDL_SetWindowSize(window_, shown.w, shown.h);
   SDL_SetWindowPosition(window_, at.x, at.y);
   taskbar::show(window_, true);
+}
+
+bool Window::resized(int w, int h) {
+  // The full screen keeps its one scale; the size the program set itself keeps the window's.
+  if (!windowed_ || WindowPoint{w, h} == setSize_) return false;
+  setSize_ = {w, h};
+  const PixelScale s(chosenScale().value_or(fitScale(w, h, pictureW_, pictureH_)));
+  const Viewport v = showing(s, picture_, w, h);
+  if (v == viewport_) return false;
+  viewport_ = v;
+  blackened_ = {};  // the margins round the picture move
+  return true;
 }
 
 void Window::enterFullScreen() {
   WindowPoint at;
   SDL_GetWindowPosition(window_, &at.x, &at.y);
   windowPlace_ = at;
+  SDL_SetWindowResizable(window_, SDL_FALSE);
+  SDL_SetWindowMinimumSize(window_, 1, 1);  // a display smaller than the picture is covered too
   SDL_SetWindowBordered(window_, SDL_FALSE);
   settledBorders(false);
   viewport_ = {fullScreenScale_, 0, 0};
   windowed_ = false;
+  setSize_ = {desktop_.w, desktop_.h};
   SDL_SetWindowPosition(window_, desktop_.x, desktop_.y);
   SDL_SetWindowSize(window_, desktop_.w, desktop_.h);
   taskbar::show(window_, false);
@@ -244,8 +293,8 @@ void Window::enterFullScreen() {
 }
 
 std::optional<Pixel> Window::background() const {
-  // Only at scale 1, where the screen is composed in the window's own pixels.
-  if (!blackBackground_ || windowed_ || viewport_.scale != 1) return std::nullopt;
+  // Only on the full screen, where the screen is composed in the window's own pixels.
+  if (!blackBackground_ || windowed_) return std::nullopt;
   return Pixel{0};
 }
 

@@ -1,6 +1,6 @@
 // @file The game's window on the desktop: SDL video, one borderless window filling the screen or
-// a decorated window showing only the picture area, presented through the window surface and
-// enlarged by whole numbers.
+// a decorated window showing only the picture area, each at the largest scale that fits,
+// presented through the window surface.
 #pragma once
 
 #include <SDL.h>
@@ -22,16 +22,18 @@ bool namesVideoDriver(const char* requested, std::string_view driver);
 
 class Window {
  public:
-  // Starts SDL video and opens the window for a picture of the given size. Throws
-  // std::runtime_error with a message for people when there is no display.
-  Window(int pictureWidth, int pictureHeight);
+  // Starts SDL video and opens the window for a picture of the given size; the full screen's
+  // scale is the largest at which fitWidth × fitHeight (the largest screen the program shows)
+  // fits the display. Throws std::runtime_error with a message for people when there is no
+  // display.
+  Window(int pictureWidth, int pictureHeight, int fitWidth, int fitHeight);
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
   ~Window();
 
-  int width() const { return logicalW_; }  // the screen in picture pixels
+  int width() const { return logicalW_; }  // the screen in logical pixels
   int height() const { return logicalH_; }
-  int scale() const { return viewport_.scale; }  // whole-number enlargement (1 on ordinary screens)
+  PixelScale scale() const { return viewport_.scale; }  // device pixels per logical pixel now
   // The part of the screen the window shows now, for presenting and the mouse.
   const Viewport& viewport() const { return viewport_; }
   bool windowed() const { return windowed_; }
@@ -40,6 +42,9 @@ class Window {
   // Full screen to a window showing the picture area, or back. The screen's logical size stays;
   // the window needs a full repaint after.
   void switchMode();
+  // The window has a new size (the player's, or the mode's): a window shows the picture area
+  // at the largest scale that fits it. True when the scale or the viewport changed.
+  bool resized(int w, int h);
   SDL_Window* handle() const { return window_; }
   // A screen-sized canvas over the window surface's own pixels, or nullptr (see backend.h).
   Canvas* screenCanvas();
@@ -51,7 +56,12 @@ class Window {
   void setCaption(const std::string& caption, const Picture* icon);
 
  private:
+  // The full screen's scale, the logical screen and where the screens put the picture on a
+  // display of w × h pixels.
+  void layOut(int w, int h, int fitWidth, int fitHeight);
   bool copyBlock(SDL_Surface* surface, const Canvas& frame, Rect dirty, SDL_Rect& out);
+  // The frame's device pixels the window shows.
+  Rect shownDevice() const;
   void enterWindow();
   void enterFullScreen();
   Borders settledBorders(bool decorated);
@@ -67,7 +77,9 @@ class Window {
   int pictureW_ = 0, pictureH_ = 0;
   int logicalW_ = 0, logicalH_ = 0;
   Rect desktop_;  // the display's bounds, which the full screen covers
-  int fullScreenScale_ = 1;
+  Rect picture_;  // where the screens put the picture area, in logical pixels
+  PixelScale fullScreenScale_;
+  WindowPoint setSize_;  // the window's size as the program last set it
   Viewport viewport_;
   bool windowed_ = false;
   std::optional<WindowPoint> windowPlace_;  // where the window was last, once it has been
@@ -79,9 +91,9 @@ class Window {
     bool operator==(const SurfaceSeen&) const = default;
   } blackened_;
   // The window surface itself as the screen, where it is laid out as our canvases are: the run
-  // time composes into it and no screen-sized copy is kept (at scale 1).
+  // time composes into it and no screen-sized copy is kept (full screen).
   Canvas windowCanvas_;
-  std::vector<Pixel> staging_;  // scaled block before conversion, for surfaces not in XRGB8888
+  std::vector<Pixel> staging_;  // a block before conversion, for surfaces not in XRGB8888
   const Picture* icon_ = nullptr;
   bool blackBackground_ = false;  // the window system paints the window black where uncovered
 };

@@ -13,21 +13,31 @@ int floorDiv(int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); 
 }  // namespace
 
 WindowPoint toLogical(const Viewport& v, int wx, int wy) {
-  return {v.x + floorDiv(wx, v.scale), v.y + floorDiv(wy, v.scale)};
+  return {v.scale.toLogical(v.x + wx), v.scale.toLogical(v.y + wy)};
 }
 
 Rect toWindow(const Viewport& v, Rect r) {
-  return {(r.x - v.x) * v.scale, (r.y - v.y) * v.scale, r.w * v.scale, r.h * v.scale};
+  const Rect d = v.scale.toDevice(r);
+  return {d.x - v.x, d.y - v.y, d.w, d.h};
 }
 
 int centredOrigin(int screen, int picture) {
   return twipsToPixels(pixelsToTwips(screen - picture) / 2);
 }
 
-int windowScale(Rect usable, Borders borders, int pictureWidth, int pictureHeight) {
-  const int roomW = usable.w - borders.left - borders.right;
-  const int roomH = usable.h - borders.top - borders.bottom;
-  return std::max(1, std::min(roomW / pictureWidth, roomH / pictureHeight));
+double fitScale(int roomW, int roomH, int w, int h) {
+  if (w <= 0 || h <= 0) return 1;
+  return std::max(1.0, std::min(static_cast<double>(roomW) / w, static_cast<double>(roomH) / h));
+}
+
+double windowScale(Rect usable, Borders borders, int pictureWidth, int pictureHeight) {
+  return fitScale(usable.w - borders.left - borders.right, usable.h - borders.top - borders.bottom,
+                  pictureWidth, pictureHeight);
+}
+
+Viewport showing(PixelScale scale, Rect area, int windowW, int windowH) {
+  const Rect d = scale.toDevice(area);
+  return {scale, d.x - floorDiv(windowW - d.w, 2), d.y - floorDiv(windowH - d.h, 2)};
 }
 
 WindowPoint centredWindow(Rect usable, Borders borders, int w, int h) {

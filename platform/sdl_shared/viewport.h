@@ -1,15 +1,17 @@
-// @file Which part of the logical screen the window shows and how big: the arithmetic of the
-// full screen and of the window that shows only the picture area.
+// @file Which part of the frame the window shows and at what scale: the arithmetic of the full
+// screen, of the window that shows only the picture area, and of pointers mapped back.
 #pragma once
 
+#include "platform/pixel_scale.h"
 #include "platform/units.h"
 
 namespace platform::sdl {
 
-// The window shows the logical screen from (x, y) on, each logical pixel as scale × scale
-// window pixels. Full screen is {scale, 0, 0}.
+// The frame is the logical screen drawn at scale; the window's top-left pixel shows the frame's
+// device pixel (x, y). Full screen is {scale, 0, 0}; x or y is negative where the window has a
+// black margin left of or above the picture.
 struct Viewport {
-  int scale = 1;
+  PixelScale scale;
   int x = 0;
   int y = 0;
   bool operator==(const Viewport&) const = default;
@@ -26,8 +28,8 @@ struct Borders {
   int top = 0, left = 0, bottom = 0, right = 0;
 };
 
-// The logical pixel under window pixel (wx, wy). Rounds down, so every window pixel of an
-// enlarged logical pixel maps back to it, also left of or above the window (a drag).
+// The logical pixel drawn over window pixel (wx, wy): every window pixel maps back to the one
+// logical pixel whose device edges hold it, also left of or above the window (a drag).
 WindowPoint toLogical(const Viewport& v, int wx, int wy);
 
 // The window pixels that show the logical rectangle r (not clipped to the window).
@@ -37,9 +39,16 @@ Rect toWindow(const Viewport& v, Rect r);
 // length: half the difference, rounded as their twips are (half a pixel up).
 int centredOrigin(int screen, int picture);
 
-// Largest whole s ≥ 1 at which a window showing the picture s times enlarged, with its borders,
-// fits the usable area (1 when not even that fits).
-int windowScale(Rect usable, Borders borders, int pictureWidth, int pictureHeight);
+// Largest scale s ≥ 1, fractional too, at which w × h logical pixels fit roomW × roomH device
+// pixels (1 when not even that fits: smaller screens cut the picture as they always have).
+double fitScale(int roomW, int roomH, int w, int h);
+
+// The same for a window showing the picture with its borders in the usable area.
+double windowScale(Rect usable, Borders borders, int pictureWidth, int pictureHeight);
+
+// The viewport of a window of windowW × windowH pixels that shows the logical area at scale,
+// in its middle (black round it where the window is larger).
+Viewport showing(PixelScale scale, Rect area, int windowW, int windowH);
 
 // Where a window of w × h picture pixels goes (its picture's top-left corner) so that it sits,
 // borders included, in the middle of the usable area.

@@ -45,8 +45,9 @@ EM_JS(void, voltaris_presented, (), {
   if (Module.onPresented) Module.onPresented();
 });
 
-// A small ring over the canvas where a pad's pointer is; made on first use, hidden again as soon
-// as the real mouse moves. Placed by the canvas's shown size, which the page may enlarge.
+// A small ring over the canvas where a pad's pointer is (x, y in the program's logical pixels);
+// made on first use, hidden again as soon as the real mouse moves. Placed by the canvas's shown
+// size.
 EM_JS(void, voltaris_show_pointer, (int x, int y), {
   var ring = Module.voltarisPointer;
   if (!ring) {
@@ -59,9 +60,9 @@ EM_JS(void, voltaris_show_pointer, (int x, int y), {
     window.addEventListener("mousemove", function() { ring.hidden = true; }, true);
     Module.voltarisPointer = ring;
   }
-  var box = Module.canvas.getBoundingClientRect();
-  ring.style.left = box.left + (x + 0.5) * box.width / Module.canvas.width + "px";
-  ring.style.top = box.top + (y + 0.5) * box.height / Module.canvas.height + "px";
+  var box = Module.canvas.getBoundingClientRect(), screen = Module.voltarisScreen;
+  ring.style.left = box.left + (x + 0.5) * box.width / screen.width + "px";
+  ring.style.top = box.top + (y + 0.5) * box.height / screen.height + "px";
   ring.hidden = false;
 });
 
@@ -70,8 +71,27 @@ EM_JS(int, voltaris_pads_wanted, (), {
   return Module.voltarisPadsWanted === false ? 0 : 1;
 });
 
-EM_JS(void, voltaris_window_opened, (), {
+// The program's screen in its logical pixels: the page fits it to the window (onCanvasSized)
+// and chooses the scale the canvas holds it at.
+EM_JS(void, voltaris_window_opened, (int width, int height), {
   if (Module.pageTitle) document.title = Module.pageTitle;
+  Module.voltarisScreen = { width: width, height: height };
+  if (Module.onCanvasSized) Module.onCanvasSized();
+});
+
+// Device pixels per logical pixel, as the page chose it to fill its window (1 before it has).
+EM_JS(double, voltaris_pixel_scale, (), {
+  return Module.voltarisScale || 1;
+});
+
+// The canvas holds w × h pixels, one a device pixel: a new size clears it, and the page sizes
+// it on the screen again.
+EM_JS(void, voltaris_size_canvas, (int w, int h), {
+  var canvas = Module.canvas;
+  if (canvas.width === w && canvas.height === h) return;
+  canvas.width = w;
+  canvas.height = h;
+  Module.voltarisContext = null;
   if (Module.onCanvasSized) Module.onCanvasSized();
 });
 
@@ -129,8 +149,8 @@ EM_JS(void, voltaris_beep, (), {
   if (Module.voltarisAudio) Module.voltarisAudio.beep();
 });
 
-// The prompt's text field at x, y, w × h of the canvas's pixels, and its closing: the page lays
-// a field of its own over it for the phone's keyboard.
+// The prompt's text field at x, y, w × h of the program's logical pixels, and its closing: the
+// page lays a field of its own over it for the phone's keyboard.
 EM_JS(void, voltaris_prompt_opened, (int x, int y, int w, int h), {
   if (Module.onPromptOpened) Module.onPromptOpened(x, y, w, h);
 });
@@ -140,8 +160,8 @@ EM_JS(void, voltaris_prompt_closed, (), {
 });
 
 EM_JS(double, voltaris_css_pixels_per_pixel, (), {
-  var width = Module.canvas.width;
-  return width ? Module.canvas.getBoundingClientRect().width / width : 1;
+  var screen = Module.voltarisScreen;
+  return screen ? Module.canvas.getBoundingClientRect().width / screen.width : 1;
 });
 
 EM_JS(void, voltaris_program_ended, (), {
@@ -247,11 +267,13 @@ int wakeOnEvent(void*, SDL_Event*) {
 
 }  // namespace
 
-void windowOpened() {
+void windowOpened(int width, int height) {
   SDL_AddEventWatch(wakeOnEvent, nullptr);
   voltaris_watch_presses();
-  voltaris_window_opened();
+  voltaris_window_opened(width, height);
 }
+
+double pixelScale() { return voltaris_pixel_scale(); }
 
 int waitEvent(SDL_Event* event, std::int64_t timeoutMs) {
   if (poll(event)) return 1;
@@ -265,7 +287,8 @@ int waitEvent(SDL_Event* event, std::int64_t timeoutMs) {
 
 void present(const Canvas& frame, std::span<const Rect> dirty) {
   if (shown.width() != frame.width() || shown.height() != frame.height()) {
-    shown = Canvas(frame.width(), frame.height());  // its own pixels, even of a view
+    voltaris_size_canvas(frame.width(), frame.height());  // a new scale: a new size
+    shown = Canvas(frame.width(), frame.height());        // its own pixels, even of a view
     put(frame, frame.bounds());
     voltaris_presented();
     return;
@@ -323,6 +346,15 @@ EMSCRIPTEN_KEEPALIVE void voltaris_field_typed(std::uint32_t codePoint) {
     *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
   }
   *out = '\0';
+  SDL_PushEvent(&e);
+}
+
+// The page chose a new scale (its window or the screen's pixel ratio changed): the program
+// repaints all, at the scale it then reads.
+EMSCRIPTEN_KEEPALIVE void voltaris_rescaled() {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_EXPOSED;
   SDL_PushEvent(&e);
 }
 

@@ -12,23 +12,29 @@
 
 namespace platform::browser {
 
-// Called once SDL's window (the page's canvas, sized to the picture) is open: a wait below ends
-// as soon as the page queues an event, the page gets back its own title, which SDL replaced by
-// the window's, and it fits the canvas to the page at the canvas's new size.
-void windowOpened();
+// Called once SDL's window (the page's canvas) is open for a screen of width × height logical
+// pixels: a wait below ends as soon as the page queues an event, the page gets back its own
+// title, which SDL replaced by the window's, and it chooses the scale that fills its window.
+void windowOpened(int width, int height);
+
+// Device pixels per logical pixel as the page chose them: the largest scale at which the screen
+// fits the page's window in device pixels, at least 1. When it changes (a resized window, a
+// screen of another pixel ratio) the page queues a repaint.
+double pixelScale();
 
 // SDL_WaitEventTimeout for the browser: hands control back to the page (no busy wait) until an
 // event comes or timeoutMs has passed (no limit when negative). 1 with an event, 0 without.
 // While a gamepad is connected it wakes every frame or so, as SDL reads pads only then.
 int waitEvent(SDL_Event* event, std::int64_t timeoutMs);
 
-// Draws what changed within the dirty rectangles of frame on the page's canvas, as a few pieces.
+// Draws what changed within the dirty rectangles of frame (device pixels) on the page's canvas,
+// as a few pieces; a frame of a new size sizes the canvas to it first.
 // Replaces SDL's window surface there, which copies and converts the whole canvas on every
 // present and then yields to the page once more.
 void present(const Canvas& frame, std::span<const Rect> dirty);
 
-// Shows the page's own pointer at x, y of the canvas's picture (a pad moves it); the real mouse
-// moving hides it again.
+// Shows the page's own pointer at x, y of the screen's logical pixels (a pad moves it); the real
+// mouse moving hides it again.
 void showPointer(int x, int y);
 
 // Whether the page looks for gamepads now: from its start until the first key, click or touch,
@@ -41,13 +47,13 @@ bool setTone(const std::vector<std::int16_t>& samples, int sampleRate, int gapMs
 // Plays the tone: after the ones already waiting, a gap apart.
 void beep();
 
-// CSS pixels per canvas pixel, as the page shows the canvas now (it enlarges or shrinks it to fit).
+// CSS pixels per logical pixel, as the page shows the canvas now.
 double cssPixelsPerPixel();
 
 // The program has returned from its loop: the page says so and offers to start it again.
 void programEnded();
 
-// The run time's prompt opened with its text field at field (canvas pixels), and closed: on a
+// The run time's prompt opened with its text field at field (logical pixels), and closed: on a
 // touch screen the page lays a real text field over it, so that the phone's keyboard opens, and
 // hands what is typed there on as typed characters, Backspace, Enter and Escape.
 void promptOpened(Rect field);

@@ -29,7 +29,8 @@ WebBackend::WebBackend(int pictureWidth, int pictureHeight)
   if (!window_) {
     throw std::runtime_error(programName().title + " could not open its canvas: " + SDL_GetError());
   }
-  browser::windowOpened();
+  browser::windowOpened(width_, height_);
+  scale_ = browser::pixelScale();
   SDL_StartTextInput();
   pageAudio_ = browser::setTone(sdl::alertTone(sdl::kToneRate), sdl::kToneRate, sdl::kToneGapMs,
                                 sdl::kMostTonesWaiting);
@@ -58,7 +59,11 @@ bool WebBackend::waitEvent(Event& out, std::int64_t timeoutMs) {
     followPage();
     return browser::waitEvent(e, ms);
   };
-  return sdl::waitTranslated(out, timeoutMs, sdl::Viewport{}, wait, pads_.get());
+  // SDL's window is the logical screen, whatever the canvas holds: its mouse and fingers come
+  // in logical pixels already, through a viewport of scale 1.
+  if (!sdl::waitTranslated(out, timeoutMs, sdl::Viewport{}, wait, pads_.get())) return false;
+  if (out.type == Event::Type::Expose) scale_ = browser::pixelScale();
+  return true;
 }
 
 // From its first look for pads the browser reads them on a thread of its own, pad or no pad: the
@@ -91,7 +96,7 @@ void WebBackend::promptOpened(Rect field) { browser::promptOpened(field); }
 
 void WebBackend::promptClosed() { browser::promptClosed(); }
 
-std::unique_ptr<Backend> openWindow(int pictureWidth, int pictureHeight) {
+std::unique_ptr<Backend> openWindow(int pictureWidth, int pictureHeight, int, int) {
   return std::make_unique<WebBackend>(pictureWidth, pictureHeight);
 }
 

@@ -16,14 +16,15 @@ class Pads;
 
 class WebBackend : public Backend {
  public:
-  // Sizes the page's canvas to the picture (the page enlarges it to fit). Throws
-  // std::runtime_error with a message when SDL cannot start in this browser.
+  // A screen of the picture's size on the page's canvas, at the scale the page chooses to fill
+  // its window. Throws std::runtime_error with a message when SDL cannot start in this browser.
   WebBackend(int pictureWidth, int pictureHeight);
   // Tells the page that the program has ended.
   ~WebBackend() override;
 
   int screenWidth() const override { return width_; }
   int screenHeight() const override { return height_; }
+  double pixelScale() const override { return scale_; }
   std::int64_t nowMs() override;
   bool waitEvent(Event& out, std::int64_t timeoutMs) override;
   void present(const Canvas& frame, Rect dirty) override;
@@ -40,6 +41,7 @@ class WebBackend : public Backend {
   void followPage();
 
   int width_, height_;
+  double scale_ = 1;  // the page's scale, read as it starts and with each repaint it asks for
   SDL_Window* window_ = nullptr;
   bool pageAudio_ = false;  // the page plays the beep through Web Audio
   std::unique_ptr<sdl::Pads> pads_;

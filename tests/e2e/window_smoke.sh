@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # @file The real window under Xvfb: it fills the screen, shows a drawn picture, takes the
-# keyboard, enlarges crisply on a big screen, and refuses to start without a display.
+# keyboard, shows the picture at its scale on a big screen, and refuses to start without a
+# display.
 # Usage: window_smoke.sh path/to/voltaris   (exit 77: tools missing, skipped)
 set -uo pipefail
 
@@ -96,14 +97,18 @@ grep -qE '/libGL|/libEGL' "/proc/$game_pid/maps" && fail "a GL library is loaded
 shot_drawn "$work/plain.png"
 quit_with_escape
 
-# --- A big screen: the picture is enlarged twice, pixel for pixel ----------------------------
+# --- A big screen: the picture area at the largest scale at which the game screen (889 x 689
+# with its frame) fits, drawn there; its framed picture covers that much of the screen -------
 start_screen 1600x1200
 launch
 shot_drawn "$work/big.png"
-# Point-sampled down and up again, a crisp 2x picture comes back unchanged.
-convert "$work/big.png" -sample 800x600\! -sample 1600x1200\! "$work/big-resampled.png"
-differing=$(compare -metric AE "$work/big.png" "$work/big-resampled.png" null: 2>&1)
-[ "$differing" = 0 ] || fail "big screen is not a whole 2x enlargement ($differing pixels differ)"
+want=$(awk 'BEGIN { s = 1200 / 689; if (1600 / 889 < s) s = 1600 / 889
+                    printf "%d %d", int(802 * s + 0.5), int(602 * s + 0.5) }')
+read -r want_w want_h <<<"$want"
+read -r got_w got_h <<<"$(convert "$work/big.png" -trim -format '%w %h' info:)"
+[ $((got_w - want_w)) -le 2 ] && [ $((want_w - got_w)) -le 2 ] &&
+  [ $((got_h - want_h)) -le 2 ] && [ $((want_h - got_h)) -le 2 ] ||
+  fail "big screen shows the picture at ${got_w}x${got_h}, not at its scale (${want_w}x${want_h})"
 quit_with_escape
 
 echo "window smoke: ok"

@@ -269,7 +269,12 @@ def save_png(path, shot, box):
 
 
 class Page(h.Game):
-    """The game in the browser's page, worked by keys and pointer as a person would."""
+    """The game in the browser's page, worked by keys and pointer as a person would. The page is
+    opened at scale 1 (index.html?scale=1): the canvas is the 800 x 600 picture area itself and
+    the desktop tests' checks apply pixel for pixel."""
+
+    # What the page's address adds: its scale fixed, or nothing for the one it chooses.
+    address = "?scale=1"
 
     def __init__(self, browser):
         self.browser = browser
@@ -289,7 +294,7 @@ class Page(h.Game):
         return self.driver.execute_script("return document.activeElement.id;")
 
     def open(self):
-        self.driver.get(self.browser.url)
+        self.driver.get(self.browser.url + self.address)
         self.canvas = self.driver.find_element("id", "canvas")
 
     def ended(self):
@@ -300,12 +305,18 @@ class Page(h.Game):
     def status_text(self):
         return self.driver.find_element("id", "status-text").text
 
+    def canvas_size(self):
+        """The canvas's size in its pixels once the program has drawn at its scale."""
+        return h.DESIGN_W, h.DESIGN_H
+
     def shot(self):
         width, height, data = self.driver.execute_async_script(_GRAB)
         rgba = zlib.decompress(base64.b64decode(data))
-        if (width, height) != (h.DESIGN_W, h.DESIGN_H):
-            # The program sizes the canvas to its picture as it starts; until then nothing shows.
-            width, height, rgba = h.DESIGN_W, h.DESIGN_H, bytes(h.DESIGN_W * h.DESIGN_H * 4)
+        want = self.canvas_size()
+        if (width, height) != want:
+            # The program sizes the canvas to its scale as it draws; until then nothing shows.
+            width, height = want
+            rgba = bytes(width * height * 4)
         self.last_shot = CanvasShot(width, height, rgba)
         return self.last_shot
 
@@ -381,9 +392,34 @@ class Page(h.Game):
 PHONE = (412, 915, 2.6)
 
 
-class Phone(Page):
+class FittedPage(h.ScaledLooks, Page):
+    """The page at the scale it chooses itself, to fill its window in device pixels: its canvas
+    is the picture area at that scale, looked at through a FittedGeometry."""
+
+    address = ""
+
+    def __init__(self, browser):
+        super().__init__(browser)
+        self.geo = h.FittedGeometry(1.0)
+
+    def scale(self):
+        return self.driver.execute_script("return Module.voltarisScale || 1;")
+
+    def canvas_size(self):
+        self.geo = h.FittedGeometry(self.scale())
+        return self.geo.edge(h.DESIGN_W), self.geo.edge(h.DESIGN_H)
+
+    def _pointer(self, x, y):
+        # Offsets count from the element's centre, in CSS pixels.
+        r = self.canvas_rect()
+        css = r["width"] / h.DESIGN_W
+        return (ActionBuilder(self.driver), int((x + 0.5 - h.DESIGN_W / 2) * css),
+                int((y + 0.5 - h.DESIGN_H / 2) * css))
+
+
+class Phone(FittedPage):
     """The page on an emulated phone, held upright or on its side, worked by fingers (DevTools'
-    touch events at the canvas's place on the page)."""
+    touch events at the canvas's place on the page); drawn at the scale that fills the phone."""
 
     def __init__(self, browser, sideways=True):
         super().__init__(browser)

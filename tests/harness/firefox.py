@@ -205,7 +205,7 @@ class FirefoxPage(h.Game):
 
     def open(self):
         self._seen = len(self.firefox.log())
-        self.firefox.navigate()
+        self.firefox.navigate(self.firefox.url + b.Page.address)  # at scale 1, as Page
 
     def canvas_rect(self):
         return self.firefox.evaluate(

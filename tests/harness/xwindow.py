@@ -9,6 +9,7 @@ Everything started here dies with the script, even when the test runner kills it
 import contextlib
 import hashlib
 import importlib.util
+import math
 import os
 import shutil
 import struct
@@ -205,7 +206,10 @@ class Display:
             if write_fd >= 0:
                 os.close(write_fd)
         self.name = ":" + number.decode().strip()
-        self.env = dict(os.environ, DISPLAY=self.name, SDL_AUDIODRIVER="dummy")
+        # The game's scale fixed at the whole number the pixel checks are written for; a test
+        # of the largest scale that fits unsets it (VOLTARIS_SCALE="").
+        self.env = dict(os.environ, DISPLAY=self.name, SDL_AUDIODRIVER="dummy",
+                        VOLTARIS_SCALE=str(Geometry(self.width, self.height).scale))
         self.env.pop("WAYLAND_DISPLAY", None)
         self.env.pop("SDL_VIDEODRIVER", None)
         wait_until(lambda: self._xdotool_ok("getdisplaygeometry"), "the X server answers")
@@ -283,8 +287,8 @@ def _slug(text):
 
 
 class Geometry:
-    """Where the 800 x 600 picture area lands on a screen: centred, enlarged by a whole number
-    on screens at least twice the design size in both directions."""
+    """Where the 800 x 600 picture area lands on a screen: centred, at the whole-number scale the
+    Display fixes (VOLTARIS_SCALE): 2 on screens at least twice the design size both ways."""
 
     def __init__(self, width, height):
         self.scale = max(1, min(width // DESIGN_W, height // DESIGN_H))
@@ -294,6 +298,79 @@ class Geometry:
     def at(self, x, y):
         """Screen pixel of the top-left of picture-area pixel x, y."""
         return (self.left + x) * self.scale, (self.top + y) * self.scale
+
+    def middle(self, x, y):
+        sx, sy = self.at(x, y)
+        return sx + self.scale // 2, sy + self.scale // 2
+
+    def box(self, x, y, w, h):
+        return (*self.at(x, y), w * self.scale, h * self.scale)
+
+
+# The game screen with its frame and title, which the full screen's own scale fits whole.
+WHOLE_W, WHOLE_H = 889, 689
+
+
+class FittedGeometry:
+    """Where the picture area lands at a scale of any size: logical pixel n starts at device
+    pixel edge(n), as the game rounds its edges; the picture area's corner is logical (left,
+    top)."""
+
+    def __init__(self, factor, left=0, top=0, origin=(0, 0)):
+        # origin: the screen pixel that shows the frame's device pixel (0, 0).
+        self.factor, self.left, self.top = factor, left, top
+        self.origin = origin
+
+    def in_window(self, client):
+        """The same picture area in the game's window, whose client area (x, y, w, h) shows it
+        in its middle at the largest scale that fits."""
+        x, y, w, hgt = client
+        factor = max(1.0, min(w / DESIGN_W, hgt / DESIGN_H))
+        geo = FittedGeometry(factor, self.left, self.top)
+        shown_w = geo.edge(self.left + DESIGN_W) - geo.edge(self.left)
+        shown_h = geo.edge(self.top + DESIGN_H) - geo.edge(self.top)
+        geo.origin = (x + (w - shown_w) // 2 - geo.edge(self.left),
+                      y + (hgt - shown_h) // 2 - geo.edge(self.top))
+        return geo
+
+    @classmethod
+    def on_display(cls, width, height):
+        """At the scale the game chooses itself (VOLTARIS_SCALE unset): the largest, fractional
+        too, at which the game screen fits; the logical screen is the display divided by it,
+        and the screens centre the picture area on it."""
+        geo = cls(max(1.0, min(width / WHOLE_W, height / WHOLE_H)))
+        geo.logical_w, geo.logical_h = geo._logical(width), geo._logical(height)
+        geo.left = int(math.floor((geo.logical_w - DESIGN_W) / 2 + 0.5))
+        geo.top = int(math.floor((geo.logical_h - DESIGN_H) / 2 + 0.5))
+        return geo
+
+    def edge(self, n):
+        return int(math.floor(n * self.factor + 0.5))
+
+    def _logical(self, device):
+        n = int(device / self.factor)
+        while self.edge(n + 1) <= device:
+            n += 1
+        while n > 0 and self.edge(n) > device:
+            n -= 1
+        return n
+
+    def at(self, x, y):
+        """Screen pixel of the top-left of picture-area pixel x, y."""
+        return (self.origin[0] + self.edge(self.left + x),
+                self.origin[1] + self.edge(self.top + y))
+
+    def middle(self, x, y):
+        """Screen pixel in the middle of picture-area pixel x, y."""
+        lx, ly = self.left + x, self.top + y
+        return (self.origin[0] + (self.edge(lx) + self.edge(lx + 1) - 1) // 2,
+                self.origin[1] + (self.edge(ly) + self.edge(ly + 1) - 1) // 2)
+
+    def box(self, x, y, w, h):
+        """Screen rectangle of a picture-area rectangle."""
+        x0, y0 = self.at(x, y)
+        x1, y1 = self.at(x + w, y + h)
+        return x0, y0, x1 - x0, y1 - y0
 
 
 class WindowPlace:
@@ -305,6 +382,9 @@ class WindowPlace:
 
     def at(self, x, y):
         return self.x + x * self.scale, self.y + y * self.scale
+
+    middle = Geometry.middle
+    box = Geometry.box
 
     @classmethod
     def of(cls, display, window):
@@ -360,38 +440,32 @@ class Game:
         return self.display.shot()
 
     def px(self, shot, x, y):
-        """Colour at picture-area pixel x, y."""
-        return shot.px(*self.geo.at(x, y))
+        """Colour at picture-area pixel x, y (the middle of it on enlarged screens)."""
+        return shot.px(*self.geo.middle(x, y))
 
     def region(self, shot, x, y, w, h):
         """A digest of a picture-area rectangle, to tell whether two looks of it are the same."""
-        sx, sy = self.geo.at(x, y)
-        s = self.geo.scale
-        return hashlib.blake2b(shot.region(sx, sy, w * s, h * s), digest_size=16).hexdigest()
+        return hashlib.blake2b(shot.region(*self.geo.box(x, y, w, h)),
+                               digest_size=16).hexdigest()
 
     def mismatch(self, shot, x, y, rows):
         """How many pixels of the rectangle at picture-area x, y differ from rows (design-size
-        rows of red, green, blue bytes); on an enlarged screen every copy of a pixel counts."""
-        s = self.geo.scale
+        rows of red, green, blue bytes): exactly at scale 1; above it, drawn at the screen's
+        resolution, as ScaledLooks judges."""
+        if self.geo.scale != 1:
+            return ScaledLooks.mismatch(self, shot, x, y, rows)
         sx, sy = self.geo.at(x, y)
         bad = 0
         for j, want in enumerate(rows):
-            if s > 1:
-                want = b"".join(want[i : i + 3] * s for i in range(0, len(want), 3))
-            w = len(want) // 3
-            for k in range(s):
-                got = shot.rgb_row(sx, sy + j * s + k, w)
-                if got != want:
-                    bad += sum(1 for i in range(0, len(want), 3)
-                               if got[i : i + 3] != want[i : i + 3])
+            got = shot.rgb_row(sx, sy + j, len(want) // 3)
+            if got != want:
+                bad += sum(1 for i in range(0, len(want), 3) if got[i : i + 3] != want[i : i + 3])
         return bad
 
     def count(self, shot, x, y, w, h, wanted):
         """Pixels of a picture-area rectangle (at design size) that satisfy wanted."""
-        sx, sy = self.geo.at(x, y)
-        s = self.geo.scale
         return sum(1 for yy in range(h) for xx in range(w)
-                   if wanted(shot.px(sx + xx * s, sy + yy * s)))
+                   if wanted(self.px(shot, x + xx, y + yy)))
 
     def wait(self, predicate, what, timeout=DEFAULT_WAIT_S):
         """Polls predicate(shot) on fresh screenshots."""
@@ -439,6 +513,41 @@ class Game:
                 self.proc.kill()
                 self.proc.wait()
         self._err.close()
+
+
+class ScaledLooks:
+    """Looks at a screen drawn at a scale above 1, through the geometry in self.geo. Drawn at the
+    screen's resolution, a picture's edges and a text's strokes blend over device pixels: a
+    look matches the design's when all but a few of its pixels, each read in the middle of its
+    logical pixel, are near the design's colour. That tells pictures and places apart (an entry
+    lit or plain: 3-4 % against 70-80 %), not texts: a text drawn by the font at the scale
+    differs from its scale-1 look in 7-14 % of its pixels, as much as another word does, so a
+    text is told by its change."""
+
+    # Of a look's pixels, how many in a hundred may differ, and by how much a channel may.
+    SPARE_PERCENT = 8
+    TOLERANCE = 48
+
+    def mismatch(self, shot, x, y, rows):
+        bad = total = 0
+        for j, want in enumerate(rows):
+            for i in range(0, len(want), 3):
+                got = shot.px(*self.geo.middle(x + i // 3, y + j))
+                total += 1
+                if any(abs(a - b) > ScaledLooks.TOLERANCE for a, b in zip(got, want[i : i + 3])):
+                    bad += 1
+        return max(0, bad - total * ScaledLooks.SPARE_PERCENT // 100)
+
+
+class FittedGame(ScaledLooks, Game):
+    """The game at the scale it chooses itself, looked at and worked through FittedGeometry."""
+
+    def __init__(self, display, exe=None, extra_env=None):
+        super().__init__(display, exe, dict(extra_env or {}, VOLTARIS_SCALE=""))
+        self.geo = FittedGeometry.on_display(display.width, display.height)
+
+    def move(self, x, y):
+        self.display.xdotool("mousemove", *self.geo.middle(x, y))
 
 
 @contextlib.contextmanager

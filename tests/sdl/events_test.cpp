@@ -66,7 +66,7 @@ TEST(TranslateEvent, KeysCarryRepeatAndShiftState) {
 }
 
 TEST(TranslateEvent, MouseIsInLogicalPixelsWithTheScreensButtons) {
-  constexpr Viewport kScale{2, 0, 0};  // full screen, enlarged
+  const Viewport kScale{PixelScale(2), 0, 0};  // full screen, at scale 2
   Event out;
   SDL_Event e{};
   e.type = SDL_MOUSEBUTTONDOWN;
@@ -103,16 +103,17 @@ TEST(TranslateEvent, MouseIsInLogicalPixelsWithTheScreensButtons) {
   EXPECT_EQ(out.y, 1);
   EXPECT_EQ(out.button, button::Left | button::Right);
 
-  // In a window showing part of the screen the window's corner is the viewport's corner.
-  ASSERT_TRUE(translateEvent(m, Viewport{2, 112, 84}, out));
-  EXPECT_EQ(out.x, 132);
-  EXPECT_EQ(out.y, 85);
+  // In a window showing part of the screen the window's corner is the viewport's corner, at a
+  // fractional scale too: window x 41 is device x 217, which logical 138 covers (216 and 217).
+  ASSERT_TRUE(translateEvent(m, Viewport{PixelScale(1.5675), 176, 132}, out));
+  EXPECT_EQ(out.x, 138);
+  EXPECT_EQ(out.y, 86);
 }
 
 // Fingers come as fractions of the window under them; the mouse SDL makes of a touch is dropped,
 // or a tap would arrive twice.
 TEST(TranslateEvent, FingersAreInLogicalPixelsAndTouchMakesNoMouse) {
-  constexpr Viewport kScale{2, 0, 0};  // full screen, enlarged
+  const Viewport kScale{PixelScale(2), 0, 0};  // full screen, at scale 2
   ScopedEnv video("SDL_VIDEODRIVER", "dummy");
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   SDL_Window* window = SDL_CreateWindow("t", 0, 0, 2 * kPictureWidth, 2 * kPictureHeight, 0);

@@ -106,7 +106,7 @@ TEST_F(SdlWindowTest, WaitSkipsEventsOfNoUseAndKeepsItsTimeout) {
 
 TEST_F(SdlWindowTest, PresentsTheDirtyPartAndRepaintsAfterAResize) {
   GameWindow b;
-  ASSERT_EQ(b.scale(), 1);  // the dummy display is an ordinary 1024 × 768
+  ASSERT_EQ(b.pixelScale(), 1);  // VOLTARIS_SCALE=1 (scale_one.cpp)
   SDL_Window* window = theWindow();
   ASSERT_NE(window, nullptr);
   const auto shown = [&](int x, int y) { return sdl::shownPixel(window, x, y); };

@@ -113,7 +113,7 @@ TEST_F(WindowSwitchTest, SwitchesBetweenTicksWithNoneMissedOrDoubledAndNoKeySeen
   EXPECT_EQ(keys, alts);
 }
 
-// The window shows the picture area alone, where the screens centred it, at a whole scale; back
+// The window shows the picture area alone, where the screens centred it, at scale 1; back
 // in full screen the whole screen shows again. The dummy display is 1024 × 768, and its windows
 // have no frame (the real frame is looked at under X, tests/e2e).
 TEST_F(WindowSwitchTest, TheWindowShowsThePictureAreaAndFullScreenComesBack) {
@@ -140,7 +140,7 @@ TEST_F(WindowSwitchTest, TheWindowShowsThePictureAreaAndFullScreenComesBack) {
     for (int x = 0; x < frame.width(); ++x) frame.set(x, y, makePixel(x & 0xFF, y & 0xFF, x >> 8));
   }
   ASSERT_EQ(size(), std::pair(1024, 768));
-  ASSERT_NE(backend.screenCanvas(), nullptr);  // full screen at scale 1 composes in place
+  ASSERT_NE(backend.screenCanvas(), nullptr);  // the full screen composes in place
 
   switchNow();
   EXPECT_TRUE(backend.windowed());
@@ -175,6 +175,54 @@ TEST_F(WindowSwitchTest, TheWindowShowsThePictureAreaAndFullScreenComesBack) {
   EXPECT_EQ(size(), std::pair(1024, 768));
   EXPECT_EQ(backend.screenWidth(), 1024);
   EXPECT_NE(backend.screenCanvas(), nullptr);
+}
+
+// Unfixed, the picture takes the largest scale that fits, fractional too: 1.28 on the dummy's
+// 1024 × 768 in both modes. A window the player resizes is redrawn at its new scale, the picture
+// in its middle, and the mouse maps back through the new scale and margin.
+TEST_F(WindowSwitchTest, ScalesToFitAndAResizedWindowTakesItsNewScale) {
+  ScopedEnv unfixed("VOLTARIS_SCALE", nullptr);
+  SdlBackend backend(sdl::kPictureWidth, sdl::kPictureHeight);
+  SDL_Window* window = theWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_DOUBLE_EQ(backend.pixelScale(), 1.28);
+  EXPECT_DOUBLE_EQ(backend.cssPixelsPerPixel(), 1.28);  // a desktop pixel counts as a CSS pixel
+  EXPECT_EQ(backend.screenWidth(), 800);
+  Canvas* screen = backend.screenCanvas();
+  ASSERT_NE(screen, nullptr);  // the device frame is the window's own pixels
+  EXPECT_EQ(screen->width(), 1024);
+  EXPECT_EQ(screen->height(), 768);
+
+  pressSwitch(0);
+  Event e;
+  while (backend.waitEvent(e, 100)) EXPECT_EQ(e.type, Event::Type::Expose);
+  ASSERT_TRUE(backend.windowed());
+  EXPECT_DOUBLE_EQ(backend.pixelScale(), 1.28);
+
+  SDL_SetWindowSize(window, 900, 700);
+  ASSERT_TRUE(backend.waitEvent(e, 1000));
+  EXPECT_EQ(e.type, Event::Type::Expose);
+  EXPECT_DOUBLE_EQ(backend.pixelScale(), 1.125);  // the width decides: 900 / 800
+  // The frame at the new scale is 900 × 675; the window shows it 12 rows down, black above.
+  Canvas frame(900, 675);
+  for (int y = 0; y < frame.height(); ++y) {
+    for (int x = 0; x < frame.width(); ++x) frame.set(x, y, makePixel(x & 0xFF, y & 0xFF, 1));
+  }
+  backend.present(frame, frame.bounds());
+  const auto shown = [&](int x, int y) { return sdl::shownPixel(window, x, y); };
+  EXPECT_EQ(shown(0, 0), 0u);
+  EXPECT_EQ(shown(0, 12), frame.at(0, 0));
+  EXPECT_EQ(shown(899, 686), frame.at(899, 674));
+  SDL_Event click{};
+  click.type = SDL_MOUSEBUTTONDOWN;
+  click.button.button = SDL_BUTTON_LEFT;
+  click.button.x = 450;  // device 450: logical 400 starts there
+  click.button.y = 349;  // device 337: logical 299 covers 336-337
+  SDL_PushEvent(&click);
+  ASSERT_TRUE(backend.waitEvent(e, 1000));
+  ASSERT_EQ(e.type, Event::Type::MouseDown);
+  EXPECT_EQ(e.x, 400);
+  EXPECT_EQ(e.y, 299);
 }
 
 }  // namespace

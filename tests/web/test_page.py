@@ -59,31 +59,42 @@ class PageTest(b.PageTestCase):
         # The whole 800 x 600 menu background, its frame and the four entries' words included.
         self.wait_menu()
 
-    def test_canvas_takes_the_largest_whole_scale_that_fits_centred_and_crisp(self):
+    def test_canvas_fills_the_window_in_device_pixels_centred_and_never_stretched(self):
         d = self.page.driver
-        self.wait_menu()
-        cases = (  # viewport, device pixel ratio -> CSS size of the canvas
-            ((1024, 768), 1, (800, 600)),
-            ((1700, 1250), 1, (1600, 1200)),
-            ((2500, 1900), 1, (2400, 1800)),
-            ((1000, 700), 1.5, (533, 400)),  # whole device pixels: 1 : 1 at 1.5 per CSS pixel
-            ((1000, 1300), 1, (800, 600)),  # the narrower side decides
-            ((400, 300), 1, (400, 300)),    # too small for the game: shrunk to fit, not cut
+        p = b.FittedPage(self.browser)  # the page at the scale it chooses
+        p.open()
+        cases = (  # viewport, device pixel ratio -> scale, CSS size of the canvas
+            ((1024, 768), 1, 1.28, (1024, 768)),
+            ((1920, 1080), 1, 1.8, (1440, 1080)),
+            ((1000, 700), 1.5, 1.75, (933, 700)),   # 1400 x 1050 device pixels
+            ((1000, 1300), 1, 1.25, (1000, 750)),  # the narrower side decides
+            ((915, 412), 2.625, 412 * 2.625 / 600, (549, 412)),  # a phone's size, on a desktop
+            ((400, 300), 1, 1, (400, 300)),        # too small for the game: shrunk, not cut
         )
         try:
-            for (w, hgt), ratio, size in cases:
+            for (w, hgt), ratio, scale, size in cases:
                 with self.subTest(viewport=(w, hgt), ratio=ratio):
                     self.browser.cdp("Emulation.setDeviceMetricsOverride", {
                         "width": w, "height": hgt, "deviceScaleFactor": ratio, "mobile": False})
                     rect = h.wait_until(lambda: self._canvas_rect(size), f"the canvas is {size}")
                     self.assertAlmostEqual(rect["left"] + rect["width"] / 2, w / 2, delta=1)
                     self.assertAlmostEqual(rect["top"] + rect["height"] / 2, hgt / 2, delta=1)
+                    self.assertAlmostEqual(p.scale(), scale)
+                    # Redrawn at that scale: the canvas holds as many pixels as the device shows
+                    # (or the whole picture at 1, shrunk), and the menu is on it.
+                    ui.wait_menu(p, f"the menu is drawn at {scale:.3g}")
+                    canvas = d.execute_script(
+                        "var c = document.getElementById('canvas'); return [c.width, c.height];")
+                    edge = h.FittedGeometry(p.scale()).edge
+                    self.assertEqual(canvas, [edge(h.DESIGN_W), edge(h.DESIGN_H)])
+                    if scale > 1:
+                        self.assertAlmostEqual(canvas[0], rect["width"] * ratio, delta=1)
         finally:
             self.browser.cdp("Emulation.clearDeviceMetricsOverride", {})
         look = d.execute_script(
             "var s = getComputedStyle(document.getElementById('canvas'));"
             "return [s.imageRendering, getComputedStyle(document.body).backgroundColor];")
-        self.assertEqual(look, ["pixelated", "rgb(0, 0, 0)"])
+        self.assertEqual(look, ["auto", "rgb(0, 0, 0)"])
 
     def _canvas_rect(self, size):
         rect = self.page.canvas_rect()

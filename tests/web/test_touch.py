@@ -2,7 +2,6 @@
 # @file The browser build on an emulated phone: the page fits either way up, fingers start, steer
 # and end a game, and a setting is typed on the phone's keyboard.
 #   PYTHONPATH=tests /usr/bin/python3 tests/web/test_touch.py build-web/web   (or scripts/web test)
-import os
 import time
 import unittest
 
@@ -10,9 +9,6 @@ from harness import browser as b
 from harness import ui
 from harness import xwindow as h
 
-# The difficulty line once "1" is answered, as the desktop page's test keeps it.
-EASIEST_FIXTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures",
-                               "settings-easiest-line.png")
 DIFFICULTY_LINE = ui.DIFFICULTY_LINE
 SOUND_LINE = ui.SOUND_LINE
 # On the field, off the status panels: the left and the right half of the picture box.
@@ -88,15 +84,18 @@ class PhoneTest(b.PageTestCase):
     def test_a_setting_is_typed_on_the_phone_keyboard_and_answered_by_ok_or_enter(self):
         p = self.page
         ui.tap_settings(p)
-        before = p.region(p.shot(), *SOUND_LINE)
-        # The difficulty: "13", one erased on the keyboard, then OK tapped on the canvas.
+        look = p.shot()
+        before = p.region(look, *SOUND_LINE)
+        normal = p.region(look, *DIFFICULTY_LINE)
+        # The difficulty: "13", one erased on the keyboard, then OK tapped on the canvas. Drawn at
+        # the phone's own scale, the line is told by its change: from Normální (3), which "3"
+        # would leave as it is and "13" (no choice) too, only "1" changes it.
         field = ui.tap_prompt(p, 20)
         p.type_on_keyboard("13")
         p.keyboard_key("Backspace", 8)
         ui.tap_prompt_ok(p, field)
-        shot = p.wait(lambda s: s if p.mismatch(s, *DIFFICULTY_LINE[:2],
-                                                h.Picture(EASIEST_FIXTURE).rgb_rows()) == 0
-                      else None, "the easiest difficulty shows")
+        shot = p.wait(lambda s: s if p.region(s, *DIFFICULTY_LINE) != normal else None,
+                      "the easiest difficulty shows")
         self.assertIsNone(p.answer_field(), "the page's field outlives the prompt")
         self.assertEqual(p.focused(), "canvas")
         # The sound: "1" (silent) answered by the keyboard's Enter.
