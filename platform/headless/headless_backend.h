@@ -30,6 +30,8 @@ class HeadlessBackend : public Backend {
   std::uint64_t randomSeed() override { return seed_; }
   double cssPixelsPerPixel() const override { return cssPixelsPerPixel_; }
   void setCssPixelsPerPixel(double css) { cssPixelsPerPixel_ = css; }  // as a page enlarges it
+  bool touchScreen() const override { return touchScreen_; }
+  void setTouchScreen(bool there) { touchScreen_ = there; }  // none unless a test gives one
   std::optional<std::string> scriptedAnswer(const std::string& prompt,
                                             const std::string& title) override;
 
@@ -85,6 +87,7 @@ class HeadlessBackend : public Backend {
   std::int64_t now_ = 0;
   std::uint64_t seed_ = kDefaultSeed;
   double cssPixelsPerPixel_ = 1.0;
+  bool touchScreen_ = false;
   std::deque<Event> queue_;
   std::deque<std::string> answers_;
   std::vector<std::pair<std::string, std::string>> prompts_;

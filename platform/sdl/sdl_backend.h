@@ -39,6 +39,7 @@ class SdlBackend : public Backend {
   std::uint64_t randomSeed() override;
   // The window's enlargement: one of the desktop's pixels counts as a CSS pixel.
   double cssPixelsPerPixel() const override { return scale(); }
+  bool touchScreen() const override;
   void setCaption(const std::string& caption, const Picture* icon) override;
 
   int scale() const;      // the window's whole-number enlargement now (1 on ordinary screens)

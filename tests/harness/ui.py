@@ -221,6 +221,10 @@ SUMMARY_BOX_COLOUR = (34, 46, 130)
 SUMMARY_LINES = ((328, 232), (168, 259), (280, 278))
 # The pause prints its words on boxes in the same places; only "Konec hry!" reaches this far.
 END_HEADING_ONLY = (400, 232)
+# The pause's way on ("Pro pokračování stiskněte P!") right under its heading, where the line
+# for a tap on a touch screen also runs; left of it, that line alone.
+PAUSE_LINES = ((328, 232), (280, 259))
+PAUSE_TAP_LINE = (168, 259)
 END_BUTTON_POINT = (782, 583)
 # Places in the status panels: a sure sign that the game screen shows.
 STATUS_PANEL_STRIP = (0, 590, 120, 10)
@@ -275,9 +279,15 @@ def summary_shown(game, shot):
 
 
 def paused(game, shot):
-    """The pause's three lines sit on the same boxes, its heading "Pauza" shorter than the end's."""
-    return (all(_boxed(game, shot, x, y) for x, y in SUMMARY_LINES) and
+    """The pause's heading and the line under it sit on the end's boxes, its heading "Pauza"
+    shorter than the end's; with or without the line for a tap."""
+    return (all(_boxed(game, shot, x, y) for x, y in PAUSE_LINES) and
             not _boxed(game, shot, *END_HEADING_ONLY))
+
+
+def pause_tells_of_a_tap(game, shot):
+    """The paused field shows the line for a tap on a touch screen."""
+    return _boxed(game, shot, *PAUSE_TAP_LINE)
 
 
 def wait_paused(game, what):
