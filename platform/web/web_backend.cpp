@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/convert.h"
 #include "platform/program_name.h"
 #include "platform/sdl_shared/clock.h"
 #include "platform/sdl_shared/events.h"
@@ -30,6 +31,8 @@ WebBackend::WebBackend(int pictureWidth, int pictureHeight)
     throw std::runtime_error(programName().title + " could not open its canvas: " + SDL_GetError());
   }
   browser::windowOpened();
+  // The C library knows no regional number settings here; the browser's languages say it.
+  setDecimalSeparator(browser::decimalSeparator());
   SDL_StartTextInput();
   pageAudio_ = browser::setTone(sdl::alertTone(sdl::kToneRate), sdl::kToneRate, sdl::kToneGapMs,
                                 sdl::kMostTonesWaiting);
@@ -86,6 +89,8 @@ void WebBackend::beep() {
 std::uint64_t WebBackend::randomSeed() { return sdl::seedFromClock(); }
 
 double WebBackend::cssPixelsPerPixel() const { return browser::cssPixelsPerPixel(); }
+
+bool WebBackend::touchScreen() const { return browser::touchScreen(); }
 
 void WebBackend::promptOpened(Rect field) { browser::promptOpened(field); }
 

@@ -16,7 +16,8 @@ class Pads;
 
 class WebBackend : public Backend {
  public:
-  // Sizes the page's canvas to the picture (the page enlarges it to fit). Throws
+  // Sizes the page's canvas to the picture (the page enlarges it to fit), and takes the browser's
+  // decimal separator for the numbers the run time writes and reads. Throws
   // std::runtime_error with a message when SDL cannot start in this browser.
   WebBackend(int pictureWidth, int pictureHeight);
   // Tells the page that the program has ended.
@@ -31,6 +32,7 @@ class WebBackend : public Backend {
   void beep() override;
   std::uint64_t randomSeed() override;
   double cssPixelsPerPixel() const override;
+  bool touchScreen() const override;
   void promptOpened(Rect field) override;
   void promptClosed() override;
 
