@@ -574,11 +574,20 @@ void GameScreen::imgend_Click() {
 // ---------------------------------------------------------------------------------------------
 // The pause, printed as the end of a game is; the next tick's Cls takes it away again
 
+// The tap's line only where there is a touch screen. Without it the way on closes up under the
+// heading, where the end's second line stands, so the two lines read as one block, not as one
+// with a line missing.
 void GameScreen::showPause() {
   Picture1->FontTransparent = false;
   printAt(*Label6, texts::game::kPaused, true);
-  printAt(*Label7, texts::game::kPausedByTouch, false);
-  printAt(*Label8, texts::game::kPausedHow, false);
+  if (rt_.touchScreen()) {
+    printAt(*Label7, texts::game::kPausedByTouch, false);
+    printAt(*Label8, texts::game::kPausedHow, false);
+  } else {
+    printAt(*Label8, {}, false);
+    Picture1->CurrentY = Label7->top();
+    Picture1->Print(texts::game::kPausedHow);
+  }
   Picture1->FontTransparent = true;
 }
 

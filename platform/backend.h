@@ -62,6 +62,9 @@ class Backend {
   // How wide one screen pixel shows, in CSS pixels (a browser's 1/96 inch at arm's length):
   // what a finger can hit is judged in them. A desktop pixel counts as one.
   virtual double cssPixelsPerPixel() const { return 1.0; }
+  // Whether a touch screen is there now (a phone's or tablet's, one on a desktop): what only a
+  // finger can do is told only where one is.
+  virtual bool touchScreen() const { return false; }
   // A scripted answer to an input box, if the backend has one (tests); otherwise the run time
   // shows its own dialog.
   virtual std::optional<std::string> scriptedAnswer(const std::string& prompt,

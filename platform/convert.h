@@ -15,9 +15,10 @@ std::optional<std::int16_t> toInt16(double v);
 std::optional<std::int32_t> toInt32(double v);
 
 // The decimal separator of the user's regional settings (LC_NUMERIC of the environment; on
-// Windows the Region settings).
+// Windows the Region settings; in the browser what its port set, from the browser's languages).
 char decimalSeparator();
-// Overrides the decimal separator (tests); '\0' goes back to the environment's.
+// Sets the decimal separator where the environment does not say it (the browser's port, once at
+// start) and in tests; '\0' goes back to the environment's.
 void setDecimalSeparator(char separator);
 // The decimal separator of a named locale ("" for the user's; Windows also reads "cs_CZ.UTF-8"
 // as "cs-CZ"); '.' when the locale cannot be made or its separator is not a single byte.

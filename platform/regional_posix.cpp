@@ -1,4 +1,4 @@
-// @file The decimal separator of a POSIX locale (Linux, the browser).
+// @file The decimal separator of a POSIX locale (Linux; the browser's port sets its own).
 #include <langinfo.h>
 #include <locale.h>
 

@@ -1,6 +1,6 @@
 // @file The run time as the screens see it: the global services (screen size, random numbers,
-// beep, input box, end) and the one event loop. Forms and controls reach the rest through
-// platform/form_host.h, which it implements.
+// beep, touch screen, input box, end) and the one event loop. Forms and controls reach the rest
+// through platform/form_host.h, which it implements.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +49,8 @@ class Runtime final : public FormHost {
 
   // Asynchronous alert tone.
   void Beep();
+  // Whether a touch screen is there now (asked of the backend each time: one may be plugged in).
+  bool touchScreen() const { return backend_.touchScreen(); }
   // A modal prompt in the game's window: returns the typed text, or "" on Cancel. The loop runs
   // on meanwhile with the prompt in front; no timer fires and no form hears of any input.
   std::string InputBox(const std::string& prompt, const std::string& title);

@@ -36,6 +36,8 @@ class HeadlessBackend : public Backend {
   // As a system's settings change it, or nullopt where the port's count follows it already.
   void setDoubleClickRule(std::optional<DoubleClickRule> rule) { doubleClickRule_ = rule; }
   void setCssPixelsPerPixel(double css) { cssPixelsPerPixel_ = css; }  // as a page enlarges it
+  bool touchScreen() const override { return touchScreen_; }
+  void setTouchScreen(bool there) { touchScreen_ = there; }  // none unless a test gives one
   std::optional<std::string> scriptedAnswer(const std::string& prompt,
                                             const std::string& title) override;
 
@@ -93,6 +95,7 @@ class HeadlessBackend : public Backend {
   double cssPixelsPerPixel_ = 1.0;
   std::optional<DoubleClickRule> doubleClickRule_ = DoubleClickRule{};
   double pixelScale_ = 1.0;
+  bool touchScreen_ = false;
   std::deque<Event> queue_;
   std::deque<std::string> answers_;
   std::vector<std::pair<std::string, std::string>> prompts_;

@@ -12,6 +12,7 @@
 #include "platform/sdl_shared/pad.h"
 #include "platform/sdl/window.h"
 #include "platform/sdl/sound.h"
+#include "platform/sdl/touch_screen.h"
 
 namespace platform {
 
@@ -131,6 +132,8 @@ void SdlBackend::closeAudioWhenIdle() {
 }
 
 std::uint64_t SdlBackend::randomSeed() { return sdl::seedFromClock(); }
+
+bool SdlBackend::touchScreen() const { return sdl::touchScreenPresent(); }
 
 void SdlBackend::setCaption(const std::string& caption, const Picture* icon) {
   window_->setCaption(caption, icon);

@@ -42,6 +42,7 @@ class SdlBackend : public Backend {
   std::uint64_t randomSeed() override;
   // One of the desktop's pixels counts as a CSS pixel: a logical pixel is as many as its scale.
   double cssPixelsPerPixel() const override { return pixelScale(); }
+  bool touchScreen() const override;
   void setCaption(const std::string& caption, const Picture* icon) override;
 
   bool windowed() const;  // switched from full screen to a window

@@ -164,6 +164,26 @@ EM_JS(double, voltaris_css_pixels_per_pixel, (), {
   return screen ? Module.canvas.getBoundingClientRect().width / screen.width : 1;
 });
 
+// The decimal separator's code point as the browser's number format writes 1.5 in the user's
+// languages (navigator.languages: Firefox's own format follows the system instead); 0 if unknown.
+EM_JS(int, voltaris_decimal_separator, (), {
+  try {
+    var languages = navigator.languages && navigator.languages.length ? navigator.languages
+                                                                      : navigator.language;
+    var parts = new Intl.NumberFormat(languages).formatToParts(1.5);
+    for (var i = 0; i < parts.length; i++) {
+      if (parts[i].type === "decimal") return parts[i].value.codePointAt(0) || 0;
+    }
+  } catch (e) {
+    // A language the browser's number format refuses: the point, as without Intl.
+  }
+  return 0;
+});
+
+EM_JS(int, voltaris_touch_screen, (), {
+  return navigator.maxTouchPoints > 0 || matchMedia("(any-pointer: coarse)").matches ? 1 : 0;
+});
+
 EM_JS(void, voltaris_program_ended, (), {
   if (Module.onProgramEnd) Module.onProgramEnd();
 });
@@ -313,6 +333,13 @@ bool padsWanted() { return voltaris_pads_wanted() != 0; }
 void beep() { voltaris_beep(); }
 
 double cssPixelsPerPixel() { return voltaris_css_pixels_per_pixel(); }
+
+char decimalSeparator() {
+  const int separator = voltaris_decimal_separator();
+  return separator > 0 && separator < 0x80 ? static_cast<char>(separator) : '.';
+}
+
+bool touchScreen() { return voltaris_touch_screen() != 0; }
 
 void programEnded() { voltaris_program_ended(); }
 

@@ -50,6 +50,13 @@ void beep();
 // CSS pixels per logical pixel, as the page shows the canvas now.
 double cssPixelsPerPixel();
 
+// The decimal separator of the browser's languages as its number format writes them (a Czech
+// browser's ','); '.' when it is no single ASCII character or the browser cannot say.
+char decimalSeparator();
+
+// Whether the browser has a touch screen: touch points, or a coarse pointer among its pointers.
+bool touchScreen();
+
 // The program has returned from its loop: the page says so and offers to start it again.
 void programEnded();
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/convert.h"
 #include "platform/program_name.h"
 #include "platform/sdl_shared/clock.h"
 #include "platform/sdl_shared/events.h"
@@ -31,6 +32,8 @@ WebBackend::WebBackend(int pictureWidth, int pictureHeight)
   }
   browser::windowOpened(width_, height_);
   scale_ = browser::pixelScale();
+  // The C library knows no regional number settings here; the browser's languages say it.
+  setDecimalSeparator(browser::decimalSeparator());
   SDL_StartTextInput();
   pageAudio_ = browser::setTone(sdl::alertTone(sdl::kToneRate), sdl::kToneRate, sdl::kToneGapMs,
                                 sdl::kMostTonesWaiting);
@@ -91,6 +94,8 @@ void WebBackend::beep() {
 std::uint64_t WebBackend::randomSeed() { return sdl::seedFromClock(); }
 
 double WebBackend::cssPixelsPerPixel() const { return browser::cssPixelsPerPixel(); }
+
+bool WebBackend::touchScreen() const { return browser::touchScreen(); }
 
 void WebBackend::promptOpened(Rect field) { browser::promptOpened(field); }
 

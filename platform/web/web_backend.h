@@ -17,7 +17,8 @@ class Pads;
 class WebBackend : public Backend {
  public:
   // A screen of the picture's size on the page's canvas, at the scale the page chooses to fill
-  // its window. Throws std::runtime_error with a message when SDL cannot start in this browser.
+  // its window, and the browser's decimal separator for the numbers the run time writes and
+  // reads. Throws std::runtime_error with a message when SDL cannot start in this browser.
   WebBackend(int pictureWidth, int pictureHeight);
   // Tells the page that the program has ended.
   ~WebBackend() override;
@@ -34,6 +35,7 @@ class WebBackend : public Backend {
   double cssPixelsPerPixel() const override;
   // The page counts presses by the browser's detail, which follows the system's rule already.
   std::optional<DoubleClickRule> doubleClickRule() const override { return std::nullopt; }
+  bool touchScreen() const override;
   void promptOpened(Rect field) override;
   void promptClosed() override;
 

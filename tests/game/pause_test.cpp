@@ -4,7 +4,9 @@
 
 #include "game_fixture.h"
 #include "platform/keys.h"
+#include "platform/text.h"
 #include "platform/units.h"
+#include "screens/catalogue.h"
 
 namespace game::testing {
 namespace {
@@ -140,6 +142,42 @@ TEST_F(PauseTest, TheFieldShowsThePauseInTheEndTextsPlaceUntilTheNextTick) {
   press(kKeyP);
   rt.runFor(kTick);
   EXPECT_EQ(shown(), playing);
+}
+
+TEST_F(PauseTest, TheTapsLineShowsOnlyWithATouchScreenAndWithoutItTheWayOnClosesUpUnderTheHeading) {
+  auto paused = [&](bool touchScreen) {
+    backend.setTouchScreen(touchScreen);
+    startClear();
+    press(kKeyP);
+    rt.pump();
+    return settledField();
+  };
+  const platform::Canvas withTouch = paused(true);
+  const platform::Canvas without = paused(false);
+  // Where the tap's line and the way on start, and the way on's box as the field's font last
+  // printed it; the snake runs far below these rows.
+  using platform::twipsToPixels;
+  const platform::Label& tap = game.form().label("Label7");
+  const platform::Label& way = game.form().label("Label8");
+  const int tapX = twipsToPixels(tap.left()), tapY = twipsToPixels(tap.top());
+  const int wayX = twipsToPixels(way.left()), wayY = twipsToPixels(way.top());
+  const int w = platform::textWidth(field().Font, texts::game::kPausedHow);
+  const int h = platform::lineHeight(field().Font);
+  const platform::Canvas& background = platform::pixelsOf(screens::picFieldBackground);
+  auto part = [](const platform::Canvas& from, int x, int y, int width, int height) {
+    platform::Canvas out(width, height, 0);
+    out.blit(from, -x, -y);
+    return out;
+  };
+
+  // Left of where the way on starts only the tap's line is printed.
+  const int left = wayX - tapX;
+  EXPECT_NE(part(withTouch, tapX, tapY, left, h), part(background, tapX, tapY, left, h));
+  EXPECT_EQ(part(without, tapX, tapY, left, h), part(background, tapX, tapY, left, h));
+  // Without it the way on stands a line higher, as it is, and nothing is left below it.
+  EXPECT_EQ(part(without, wayX, tapY, w, h), part(withTouch, wayX, wayY, w, h));
+  const int below = wayY - tapY;
+  EXPECT_EQ(part(without, wayX, tapY + h, w, below), part(background, wayX, tapY + h, w, below));
 }
 
 }  // namespace

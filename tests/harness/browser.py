@@ -196,6 +196,10 @@ class Browser(LocalBrowser):
     engine = "chromium"
     driver = None
 
+    def __init__(self, folder=None, language=None):
+        self.language = language  # the browser's language ("cs", "en"); its own where None
+        super().__init__(folder)
+
     def _start(self):
         port = _free_port()
         self._log = open(os.path.join(self.profile, "chromedriver.log"), "wb")
@@ -210,6 +214,10 @@ class Browser(LocalBrowser):
         for flag in CHROMIUM_FLAGS:
             options.add_argument(flag)
         options.add_argument("--user-data-dir=" + os.path.join(self.profile, "profile"))
+        if self.language:
+            # The interface's language, and the languages the page is told the user reads.
+            options.add_argument("--lang=" + self.language)
+            options.add_experimental_option("prefs", {"intl.accept_languages": self.language})
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         # Chromium's own connection knows DevTools commands (cdp below).
         connection = ChromiumRemoteConnection("http://127.0.0.1:%d" % port, vendor_prefix="goog",
@@ -508,9 +516,11 @@ class Phone(FittedPage):
 class PageTestCase(unittest.TestCase):
     """One browser for the whole class, the page loaded afresh for every test."""
 
+    language = None  # the browser's language, where a class needs one
+
     @classmethod
     def setUpClass(cls):
-        cls.browser = Browser()
+        cls.browser = Browser(language=cls.language)
 
     @classmethod
     def tearDownClass(cls):

@@ -129,9 +129,14 @@ class Firefox(b.LocalBrowser):
     engine = "firefox"
     bidi = None
 
+    def __init__(self, folder=None, language=None):
+        self.language = language  # the languages the page is told the user reads; Firefox's own
+        super().__init__(folder)
+
     def _start(self):
+        prefs = dict(PREFS, **({"intl.accept_languages": self.language} if self.language else {}))
         with open(os.path.join(self.profile, "user.js"), "w") as f:
-            for name, value in PREFS.items():
+            for name, value in prefs.items():
                 f.write("user_pref(%s, %s);\n" % (json.dumps(name), json.dumps(value)))
         self._log = open(os.path.join(self.profile, "firefox.log"), "w+b")
         # Port 0: Firefox takes a free one and says which on its output.
@@ -283,9 +288,11 @@ class FirefoxTestCase(unittest.TestCase):
     """One Firefox for the whole class, the page loaded afresh for every test; no errors and no
     breach of the page's security policy by the end of each."""
 
+    language = None  # the browser's language, where a class needs one
+
     @classmethod
     def setUpClass(cls):
-        cls.firefox = Firefox()
+        cls.firefox = Firefox(language=cls.language)
 
     @classmethod
     def tearDownClass(cls):

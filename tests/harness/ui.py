@@ -221,6 +221,10 @@ SUMMARY_BOX_COLOUR = (34, 46, 130)
 SUMMARY_LINES = ((328, 232), (168, 259), (280, 278))
 # The pause prints its words on boxes in the same places; only "Konec hry!" reaches this far.
 END_HEADING_ONLY = (400, 232)
+# The pause's way on ("Pro pokračování stiskněte P!") right under its heading, where the line
+# for a tap on a touch screen also runs; left of it, that line alone.
+PAUSE_LINES = ((328, 232), (280, 259))
+PAUSE_TAP_LINE = (168, 259)
 END_BUTTON_POINT = (782, 583)
 # Places in the status panels: a sure sign that the game screen shows.
 STATUS_PANEL_STRIP = (0, 590, 120, 10)
@@ -275,9 +279,15 @@ def summary_shown(game, shot):
 
 
 def paused(game, shot):
-    """The pause's three lines sit on the same boxes, its heading "Pauza" shorter than the end's."""
-    return (all(_boxed(game, shot, x, y) for x, y in SUMMARY_LINES) and
+    """The pause's heading and the line under it sit on the end's boxes, its heading "Pauza"
+    shorter than the end's; with or without the line for a tap."""
+    return (all(_boxed(game, shot, x, y) for x, y in PAUSE_LINES) and
             not _boxed(game, shot, *END_HEADING_ONLY))
+
+
+def pause_tells_of_a_tap(game, shot):
+    """The paused field shows the line for a tap on a touch screen."""
+    return _boxed(game, shot, *PAUSE_TAP_LINE)
 
 
 def wait_paused(game, what):
@@ -559,3 +569,79 @@ def assert_first_frame(test, game, shot, late_ticks):
         with test.subTest(status=name):
             ink = game.count(shot, x, y, w, hgt, lambda c: h.near(c, colour, 24))
             test.assertGreater(ink, 15, f"no {name} in the status panel")
+
+
+# --- A collected voltage and its decimal mark (a game's pages: key_down and key_up) -------------
+
+# The batteries' volts by picture; the 9 V one alone writes no decimal separator.
+VOLTS = {name: 9 if k == 0 else 1.5 if k in (1, 11) else 4.5 if k == 2 else 1.2
+         for k, name in enumerate(BATTERY_PICTURES)}
+# Steering towards a battery: the heading is left alone within this many degrees of it, and a
+# battery not reached in this many ticks (circling it, say) counts as a game in the way.
+AIM_DEG = 15
+CHASE_TICKS = 60
+# A point sits on the baseline: a glyph of ink no higher than this above it.
+POINT_HEIGHT = 3
+
+
+class InTheWay(Crashed):
+    """The battery chased was not reached, or is worth no decimal separator."""
+
+
+def collect_a_decimal_battery(test, game, late_ticks):
+    """In a game just started at 300 ms a tick, steers the head by held arrows onto the battery
+    of its first frame until the voltage text changes. Returns the shots from before and after;
+    raises InTheWay when that battery is the 9 V one or is not reached."""
+    field, _ = first_frame(test, game, game.shot(), late_ticks)
+    found = [field.find(BATTERY_PICTURES, box) for box in clusters(field.unexplained(), reach=6)]
+    name, bx, by = next(f for f in found if f is not None)
+    if VOLTS[name] == int(VOLTS[name]):
+        raise InTheWay()
+    side = picture(name).width
+    target = (bx + side / 2, by + side / 2)
+    positions = head_moves(game, 2)
+    before = game.shot()
+    held = None
+    try:
+        for _ in range(CHASE_TICKS):
+            off = turn(direction(*positions[-2:]), direction(positions[-1], target))
+            key = "Left" if off > AIM_DEG else "Right" if off < -AIM_DEG else None
+            if key != held:
+                if held:
+                    game.key_up(held)
+                if key:
+                    game.key_down(key)
+                held = key
+            positions += head_moves(game, 1, last=positions[-1])
+            shot = game.shot()
+            if game.region(shot, *VOLTAGE_TEXT) != game.region(before, *VOLTAGE_TEXT):
+                return before, shot
+    finally:
+        if held:
+            game.key_up(held)
+    raise InTheWay()
+
+
+def decimal_mark(game, before, after):
+    """The decimal separator of the voltage written in `after` where `before` showed "0 V":
+    "," (a mark reaching below the digits' baseline), "." (a short mark on it) or None."""
+    x, y, w, hgt = VOLTAGE_LINE
+    ink = lambda shot: {(i, j) for j in range(hgt) for i in range(w)
+                        if voltage_ink(game.px(shot, x + i, y + j))}
+    was, now = ink(before), ink(after)
+    number = min(i for i, _ in was ^ now)  # "Získané napětí: " stays where it was
+    baseline = max(j for i, j in was if i >= number)
+    marks = [(i, j) for i, j in now if i >= number]
+    if any(j > baseline for _, j in marks):
+        return ","
+    # Glyphs are runs of columns with ink, apart: the point is the one that stays low.
+    columns = sorted({i for i, _ in marks})
+    runs, start = [], columns[0]
+    for a, b in zip(columns, columns[1:] + [None]):
+        if b != a + 1:
+            runs.append((start, a))
+            start = b
+    for first, last in runs:
+        if all(j >= baseline - POINT_HEIGHT for i, j in marks if first <= i <= last):
+            return "."
+    return None

@@ -238,7 +238,8 @@ class PageTest(b.PageTestCase):
         p.driver.execute_script("other.close();")
         h.wait_until(lambda: not p.driver.execute_script("return document.hidden;"),
                      "the page shows again")
-        p.wait(lambda s: ui.paused(p, s), "the field shows the pause")
+        shot = ui.wait_paused(p, "the field shows the pause")
+        self.assertFalse(ui.pause_tells_of_a_tap(p, shot), "a tap told of with no touch screen")
         time.sleep(PAUSE_WATCH_S)
         self.assertTrue(ui.paused(p, p.shot()), "the game went on by itself")
 

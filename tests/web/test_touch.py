@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 # @file The browser build on an emulated phone: the page fits either way up, fingers start, steer
-# and end a game, and a setting is typed on the phone's keyboard.
+# and end a game, a game left pauses and a tap goes on, and a setting is typed on the phone's
+# keyboard.
 #   PYTHONPATH=tests /usr/bin/python3 tests/web/test_touch.py build-web/web   (or scripts/web test)
 import time
 import unittest
@@ -130,6 +131,22 @@ class PhoneTest(b.PageTestCase):
         self.assertTrue(ui.summary_shown(p, p.shot()))
         p.tap(*ui.END_BUTTON_POINT)
         ui.wait_menu(p, "a tap on the red cross leads back to the menu")
+
+    def test_a_game_left_for_another_tab_pauses_telling_of_a_tap_and_a_tap_goes_on(self):
+        p = self.page
+        ui.tap_difficulty(p, "1")  # 300 ms a tick: time to leave before the snake meets a wall
+        ui.tap_new_game(p)
+        # Another tab in front hides this one, as leaving for another app does.
+        p.driver.execute_script("window.other = window.open('about:blank', '_blank');")
+        h.wait_until(lambda: p.driver.execute_script("return document.hidden;"),
+                     "the page is hidden")
+        p.driver.execute_script("other.close();")
+        h.wait_until(lambda: not p.driver.execute_script("return document.hidden;"),
+                     "the page shows again")
+        shot = ui.wait_paused(p, "the field shows the pause")
+        self.assertTrue(ui.pause_tells_of_a_tap(p, shot), "no word of a tap on a touch screen")
+        p.tap(*LEFT_HALF)
+        p.wait(lambda s: ui.game_screen(p, s) and not ui.paused(p, s), "a tap goes on")
 
     def _steer(self, p):
         moves = ui.head_moves(p, 2)
