@@ -9,13 +9,15 @@
 #include "platform/sdl_shared/events.h"
 #include "platform/sdl/mode_keys.h"
 #include "platform/sdl_shared/pad.h"
-#include "platform/sdl/window.h"
 #include "platform/sdl/sound.h"
+#include "platform/sdl/switch_aftermath.h"
+#include "platform/sdl/window.h"
 
 namespace platform {
 
 SdlBackend::SdlBackend(int pictureWidth, int pictureHeight)
-    : modeKeys_(std::make_unique<sdl::ModeKeys>()) {
+    : modeKeys_(std::make_unique<sdl::ModeKeys>()),
+      aftermath_(std::make_unique<sdl::SwitchAftermath>()) {
   window_ = std::make_unique<sdl::Window>(pictureWidth, pictureHeight);
   SDL_StartTextInput();
   auto sound = std::make_unique<sdl::Sound>();
@@ -35,6 +37,9 @@ namespace {
 // While a joystick is plugged in SDL reads it by polling, and its own wait then wakes every
 // millisecond; slices of this length cost a tenth of that and hold a key back by one at most.
 constexpr std::int64_t kPadPollMs = 10;
+// How often a key held through a window-mode switch is looked at while waiting (its release
+// comes from no event).
+constexpr std::int64_t kHeldPollMs = 10;
 
 int waitForSdlEvent(SDL_Event* event, std::int64_t timeoutMs) {
   if (SDL_NumJoysticks() > 0) {
@@ -74,7 +79,10 @@ void SdlBackend::startPads() {
 // The window's own keys act here, between two events of the loop, and reach no screen: the run
 // time only hears that the window needs painting.
 int SdlBackend::nextEvent(SDL_Event* e, std::int64_t timeoutMs) {
+  if (aftermath_->nextLetGo(*e)) return 1;
+  if (aftermath_->holding() && (timeoutMs < 0 || timeoutMs > kHeldPollMs)) timeoutMs = kHeldPollMs;
   if (!waitForSdlEvent(e, timeoutMs)) return 0;
+  aftermath_->follow(*e);
   switch (modeKeys_->filter(*e)) {
     case sdl::ModeKeys::Action::Pass:
       break;
@@ -83,6 +91,7 @@ int SdlBackend::nextEvent(SDL_Event* e, std::int64_t timeoutMs) {
       break;
     case sdl::ModeKeys::Action::Switch:
       window_->switchMode();
+      aftermath_->sort(*modeKeys_);  // the window hidden and shown again is no leaving
       if (pads_) pads_->keepPointerWithin(window_->shownArea());
       *e = SDL_Event{};
       e->type = SDL_WINDOWEVENT;

@@ -37,6 +37,8 @@ VERSION = os.environ.get("VOLTARIS_VERSION", "")
 WINE_SETUP_S = 240
 # Wine starts a program more slowly than Linux does.
 START_S = 60
+# Moves watched after a switch: the first may come before it.
+SWITCH_MOVES = 5
 
 
 class WineInstallTest(unittest.TestCase):
@@ -139,6 +141,7 @@ class WineInstallTest(unittest.TestCase):
             ui.assert_first_frame(self, game, shot, LATE_TICKS)
             try:
                 self.assert_held_arrow_turns(game)
+                self.assert_a_switch_leaves_the_game_going(game)
                 break
             except ui.Crashed:
                 game.key("Escape")
@@ -183,6 +186,38 @@ class WineInstallTest(unittest.TestCase):
         game.key("alt+Return")
         game.geo = full
         ui.wait_menu(game, "the menu is back over the whole screen")
+
+    def assert_a_switch_leaves_the_game_going(self, game):
+        """F11 during play, Left held: each switch hides and shows wine's window again, and
+        still the game goes on in the window, neither paused nor the key let go (the snake turns
+        on every tick); let go, it runs straight; F11 again brings the full screen back."""
+        if shutil.which("xwininfo") is None:
+            return  # nothing to find the window's place with (x11-utils)
+        full = game.geo
+        window = self.display.xdotool("search", "--name", "Voltaris").split()[0]
+        self.display.xdotool("keydown", "Left")
+        try:
+            game.key("F11")
+            game.geo = h.wait_until(lambda: h.WindowPlace.of(self.display, window),
+                                    "the game shows in a window")
+            positions = ui.head_moves(game, SWITCH_MOVES)
+            self.assertFalse(ui.paused(game, game.shot()), "the switch paused the game")
+            # The first move may have come before the switch.
+            for a, b, c in zip(positions[1:], positions[2:], positions[3:]):
+                self.assertGreaterEqual(ui.turn(ui.direction(a, b), ui.direction(b, c)),
+                                        TURNED_DEG, f"Left let go by the switch: {positions}")
+        finally:
+            self.display.xdotool("keyup", "Left")
+        after = ui.head_moves(game, SWITCH_MOVES)
+        # Let go, the snake runs straight from the first move seen after the release on.
+        first = ui.direction(after[0], after[1])
+        for a, b in zip(after[1:], after[2:]):
+            self.assertLess(abs(ui.turn(first, ui.direction(a, b))), TURNED_DEG,
+                            f"Left still held after its release: {after}")
+        game.key("F11")
+        game.geo = full
+        ui.head_moves(game, 2)
+        self.assertFalse(ui.paused(game, game.shot()), "the way back paused the game")
 
     def assert_held_arrow_turns(self, game):
         positions = ui.head_moves(game, 2)
