@@ -31,6 +31,12 @@ void keepPicturesOutOfTheHeap() {
 
 }  // namespace
 
+#if defined(VOLTARIS_PROBE)
+// The test build's window, telling its tests each frame (tests/e2e/probe.cpp).
+std::unique_ptr<platform::Backend> probed(std::unique_ptr<platform::Backend> window,
+                                          const game::Module1& state);
+#endif
+
 int main() {
   keepPicturesOutOfTheHeap();
   platform::setProgramName({.title = "Voltaris", .command = "voltaris"});
@@ -38,6 +44,7 @@ int main() {
   platform::presentFatalErrors();
   // The menu's pictures decode on the other core while the window opens.
   platform::decodeAhead(screens::form1Design());
+  game::Module1 state;
   std::unique_ptr<platform::Backend> backend;
   try {
     // The window is made for the screens' picture area.
@@ -47,8 +54,10 @@ int main() {
     platform::reportFatalError(e.what());
     return 1;
   }
+#if defined(VOLTARIS_PROBE)
+  backend = probed(std::move(backend), state);
+#endif
   platform::Runtime runtime(*backend, screens::promptLook());
-  game::Module1 state;
   game::GameScreen game(runtime, state);
   menu::MenuScreen menu(runtime, state, game);
   try {
