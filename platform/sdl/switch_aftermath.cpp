@@ -56,9 +56,9 @@ bool systemHolds(const SDL_Keysym& k) {
 
 // What the switch's events did to the window, and the releases SDL made up as its focus went.
 struct Sorted {
-  std::vector<SDL_Event> player;    // everything else, in order
-  std::vector<SDL_Event> madeUp;    // the releases just before a focus loss
-  bool away = false;                // hidden or without the keyboard at the end
+  std::vector<SDL_Event> player;  // everything else, in order
+  std::vector<SDL_Event> madeUp;  // the releases just before a focus loss
+  bool away = false;              // hidden or without the keyboard at the end
 };
 
 Sorted sortQueued(const std::vector<SDL_Event>& queued) {

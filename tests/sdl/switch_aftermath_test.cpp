@@ -40,12 +40,18 @@ std::string name(const SDL_Event& e) {
       return "motion";
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: return "lost";
-        case SDL_WINDOWEVENT_FOCUS_GAINED: return "gained";
-        case SDL_WINDOWEVENT_HIDDEN: return "hidden";
-        case SDL_WINDOWEVENT_SHOWN: return "shown";
-        case SDL_WINDOWEVENT_EXPOSED: return "exposed";
-        default: return "window";
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          return "lost";
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          return "gained";
+        case SDL_WINDOWEVENT_HIDDEN:
+          return "hidden";
+        case SDL_WINDOWEVENT_SHOWN:
+          return "shown";
+        case SDL_WINDOWEVENT_EXPOSED:
+          return "exposed";
+        default:
+          return "window";
       }
     default:
       return "other";
@@ -94,14 +100,16 @@ TEST_F(SwitchAftermathTest, TheWindowHiddenAndShownAgainLeavesOnlyThePlayersEven
   };
   const Case cases[] = {
       {"hidden and shown, the keyboard gone and back",
-       {key(SDL_KEYUP, SDLK_LEFT), key(SDL_KEYUP, SDLK_F11),
-        window(SDL_WINDOWEVENT_FOCUS_LOST), window(SDL_WINDOWEVENT_HIDDEN),
-        window(SDL_WINDOWEVENT_SHOWN), window(SDL_WINDOWEVENT_FOCUS_GAINED),
-        window(SDL_WINDOWEVENT_EXPOSED)},
+       {key(SDL_KEYUP, SDLK_LEFT), key(SDL_KEYUP, SDLK_F11), window(SDL_WINDOWEVENT_FOCUS_LOST),
+        window(SDL_WINDOWEVENT_HIDDEN), window(SDL_WINDOWEVENT_SHOWN),
+        window(SDL_WINDOWEVENT_FOCUS_GAINED), window(SDL_WINDOWEVENT_EXPOSED)},
        {"exposed"}},
       {"the player's own events among them",
-       {key(SDL_KEYUP, SDLK_a), {.type = SDL_MOUSEMOTION}, key(SDL_KEYUP, SDLK_LEFT),
-        window(SDL_WINDOWEVENT_FOCUS_LOST), window(SDL_WINDOWEVENT_FOCUS_GAINED)},
+       {key(SDL_KEYUP, SDLK_a),
+        {.type = SDL_MOUSEMOTION},
+        key(SDL_KEYUP, SDLK_LEFT),
+        window(SDL_WINDOWEVENT_FOCUS_LOST),
+        window(SDL_WINDOWEVENT_FOCUS_GAINED)},
        {"up A", "motion"}},
       {"shown again but the keyboard elsewhere: all of it, the pause too",
        {key(SDL_KEYUP, SDLK_LEFT), window(SDL_WINDOWEVENT_FOCUS_LOST),
@@ -118,8 +126,8 @@ TEST_F(SwitchAftermathTest, TheWindowHiddenAndShownAgainLeavesOnlyThePlayersEven
 // A key held through the switch stays held: SDL pressing it anew is a repeat, and its release
 // comes when the system lets go of it (SDL, having made one up, reports none).
 TEST_F(SwitchAftermathTest, AKeyHeldThroughTheSwitchStaysHeldUntilTheSystemLetsGo) {
-  sorted({key(SDL_KEYUP, SDLK_LEFT), key(SDL_KEYUP, SDLK_F11),
-          window(SDL_WINDOWEVENT_FOCUS_LOST), window(SDL_WINDOWEVENT_FOCUS_GAINED)});
+  sorted({key(SDL_KEYUP, SDLK_LEFT), key(SDL_KEYUP, SDLK_F11), window(SDL_WINDOWEVENT_FOCUS_LOST),
+          window(SDL_WINDOWEVENT_FOCUS_GAINED)});
   SDL_Event e;
   EXPECT_TRUE(aftermath.holding());
   EXPECT_FALSE(aftermath.nextLetGo(e));
