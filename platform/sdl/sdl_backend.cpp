@@ -37,8 +37,8 @@ namespace {
 // While a joystick is plugged in SDL reads it by polling, and its own wait then wakes every
 // millisecond; slices of this length cost a tenth of that and hold a key back by one at most.
 constexpr std::int64_t kPadPollMs = 10;
-// How often a key held through a window-mode switch is looked at while waiting (its release
-// comes from no event).
+// How often the aftermath of a window-mode switch is looked at while waiting (the end of its
+// settling and the release of a key held through it come with no event).
 constexpr std::int64_t kHeldPollMs = 10;
 
 int waitForSdlEvent(SDL_Event* event, std::int64_t timeoutMs) {
@@ -79,10 +79,13 @@ void SdlBackend::startPads() {
 // The window's own keys act here, between two events of the loop, and reach no screen: the run
 // time only hears that the window needs painting.
 int SdlBackend::nextEvent(SDL_Event* e, std::int64_t timeoutMs) {
-  if (aftermath_->nextLetGo(*e)) return 1;
-  if (aftermath_->holding() && (timeoutMs < 0 || timeoutMs > kHeldPollMs)) timeoutMs = kHeldPollMs;
-  if (!waitForSdlEvent(e, timeoutMs)) return 0;
-  aftermath_->follow(*e);
+  if (!aftermath_->next(*e)) {
+    if (aftermath_->watching() && (timeoutMs < 0 || timeoutMs > kHeldPollMs)) {
+      timeoutMs = kHeldPollMs;
+    }
+    if (!waitForSdlEvent(e, timeoutMs)) return 0;
+    if (!aftermath_->pass(*e)) e->type = SDL_FIRSTEVENT;  // nothing for the run time
+  }
   switch (modeKeys_->filter(*e)) {
     case sdl::ModeKeys::Action::Pass:
       break;
@@ -91,7 +94,7 @@ int SdlBackend::nextEvent(SDL_Event* e, std::int64_t timeoutMs) {
       break;
     case sdl::ModeKeys::Action::Switch:
       window_->switchMode();
-      aftermath_->sort(*modeKeys_);  // the window hidden and shown again is no leaving
+      aftermath_->sort();  // the window hidden and shown again is no leaving
       if (pads_) pads_->keepPointerWithin(window_->shownArea());
       *e = SDL_Event{};
       e->type = SDL_WINDOWEVENT;

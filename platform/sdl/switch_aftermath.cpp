@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "platform/sdl/mode_keys.h"
-
 #if defined(_WIN32)
 #include <windows.h>
 
@@ -26,13 +24,21 @@ std::vector<SDL_Event> takeQueued() {
   }
 }
 
-void putBack(std::vector<SDL_Event>& events) {
-  if (events.empty()) return;
-  SDL_PeepEvents(events.data(), static_cast<int>(events.size()), SDL_ADDEVENT, 0, 0);
+// SDL lets go of every key it holds and then says the focus went, in one go: a release followed
+// by more releases and the loss is one of those (after: what follows it in the queue).
+bool madeUpRelease(const SDL_Event& e, const SDL_Event* after, const SDL_Event* end) {
+  if (e.type != SDL_KEYUP) return false;
+  for (; after != end; ++after) {
+    if (after->type != SDL_KEYUP) {
+      return after->type == SDL_WINDOWEVENT && after->window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+    }
+  }
+  return false;
 }
 
-bool isWindow(const SDL_Event& e, Uint8 what) {
-  return e.type == SDL_WINDOWEVENT && e.window.event == what;
+void putBack(std::vector<SDL_Event> events) {
+  if (events.empty()) return;
+  SDL_PeepEvents(events.data(), static_cast<int>(events.size()), SDL_ADDEVENT, 0, 0);
 }
 
 bool sameKey(const SDL_Event& a, const SDL_Event& b) {
@@ -54,75 +60,86 @@ bool systemHolds(const SDL_Keysym& k) {
 #endif
 }
 
-// What the switch's events did to the window, and the releases SDL made up as its focus went.
-struct Sorted {
-  std::vector<SDL_Event> player;  // everything else, in order
-  std::vector<SDL_Event> madeUp;  // the releases just before a focus loss
-  bool away = false;              // hidden or without the keyboard at the end
-};
-
-Sorted sortQueued(const std::vector<SDL_Event>& queued) {
-  Sorted s;
-  bool hidden = false, unfocused = false;
-  std::vector<SDL_Event> releases;  // key releases not yet followed by anything else
-  const auto flush = [&] {
-    s.player.insert(s.player.end(), releases.begin(), releases.end());
-    releases.clear();
-  };
-  for (const SDL_Event& e : queued) {
-    if (e.type == SDL_KEYUP) {
-      releases.push_back(e);
-    } else if (isWindow(e, SDL_WINDOWEVENT_FOCUS_LOST)) {
-      // SDL lets go of every key it holds, then says the focus went.
-      s.madeUp.insert(s.madeUp.end(), releases.begin(), releases.end());
-      releases.clear();
-      unfocused = true;
-    } else if (isWindow(e, SDL_WINDOWEVENT_FOCUS_GAINED)) {
-      unfocused = false;
-    } else if (isWindow(e, SDL_WINDOWEVENT_HIDDEN) || isWindow(e, SDL_WINDOWEVENT_SHOWN)) {
-      hidden = e.window.event == SDL_WINDOWEVENT_HIDDEN;
-    } else {
-      flush();
-      s.player.push_back(e);
-    }
-  }
-  flush();
-  s.away = hidden || unfocused;
-  return s;
-}
-
 }  // namespace
-
-void SwitchAftermath::sort(ModeKeys& modeKeys) {
-  SDL_PumpEvents();  // what the switch did and SDL has not queued yet
-  std::vector<SDL_Event> queued = takeQueued();
-  Sorted s = sortQueued(queued);
-  if (s.away) {
-    putBack(queued);  // really gone: the run time hears it all, the pause included
-    return;
-  }
-  for (const SDL_Event& e : s.madeUp) {
-    if (modeKeys.filter(e) == ModeKeys::Action::Swallow) continue;  // the switching key's end
-    const bool known = std::any_of(heldThrough_.begin(), heldThrough_.end(),
-                                   [&](const SDL_Event& h) { return sameKey(h, e); });
-    if (!known) heldThrough_.push_back(e);
-  }
-  putBack(s.player);
-}
 
 SwitchAftermath::SwitchAftermath() : holds_(systemHolds) {}
 
-void SwitchAftermath::follow(SDL_Event& e) {
-  if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return;
+void SwitchAftermath::sort() {
+  SDL_PumpEvents();  // what the switch did and SDL has not queued yet
+  settling_ = true;
+  settledAt_ = SDL_GetTicks() + kSwitchSettleMs;
+  const std::vector<SDL_Event> queued = takeQueued();
+  std::vector<SDL_Event> player;
+  for (std::size_t i = 0; i < queued.size(); ++i) {
+    const bool madeUp =
+        madeUpRelease(queued[i], queued.data() + i + 1, queued.data() + queued.size());
+    if (!keepsFromRunTime(queued[i], madeUp)) player.push_back(queued[i]);
+  }
+  putBack(player);
+}
+
+void SwitchAftermath::holdThrough(const SDL_Event& release) {
+  const bool known = std::any_of(heldThrough_.begin(), heldThrough_.end(),
+                                 [&](const SDL_Event& h) { return sameKey(h, release); });
+  if (!known) heldThrough_.push_back(release);
+}
+
+// While the switch settles: what its hiding and showing do to the window, kept from the run time.
+bool SwitchAftermath::keepsFromRunTime(const SDL_Event& e, bool madeUp) {
+  if (!settling_) return false;
+  if (madeUp) {
+    holdThrough(e);
+    return true;
+  }
+  if (e.type != SDL_WINDOWEVENT) return false;
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      unfocused_ = true;
+      return true;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      unfocused_ = false;
+      return true;
+    case SDL_WINDOWEVENT_HIDDEN:
+      hidden_ = true;
+      return true;
+    case SDL_WINDOWEVENT_SHOWN:
+      hidden_ = false;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool SwitchAftermath::pass(SDL_Event& e) {
+  SDL_Event after[64];
+  const int n = settling_ && e.type == SDL_KEYUP
+                    ? SDL_PeepEvents(after, 64, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)
+                    : 0;
+  if (keepsFromRunTime(e, madeUpRelease(e, after, after + std::max(n, 0)))) return false;
+  if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return true;
   const auto held = std::find_if(heldThrough_.begin(), heldThrough_.end(),
                                  [&](const SDL_Event& h) { return sameKey(h, e); });
-  if (held == heldThrough_.end()) return;
+  if (held == heldThrough_.end()) return true;
   // SDL holds the key again and will report its release itself.
   heldThrough_.erase(held);
   if (e.type == SDL_KEYDOWN) e.key.repeat = 1;
+  return true;
 }
 
-bool SwitchAftermath::nextLetGo(SDL_Event& out) {
+bool SwitchAftermath::next(SDL_Event& out) {
+  if (settling_ && SDL_TICKS_PASSED(SDL_GetTicks(), settledAt_)) {
+    settling_ = false;
+    if (hidden_ || unfocused_) {
+      // Gone after all: the run time lets go of every key itself.
+      hidden_ = unfocused_ = false;
+      heldThrough_.clear();
+      out = SDL_Event{};
+      out.type = SDL_WINDOWEVENT;
+      out.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+      out.window.timestamp = SDL_GetTicks();
+      return true;
+    }
+  }
   const auto gone = std::find_if(heldThrough_.begin(), heldThrough_.end(),
                                  [this](const SDL_Event& h) { return !holds_(h.key.keysym); });
   if (gone == heldThrough_.end()) return false;

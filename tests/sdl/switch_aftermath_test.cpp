@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/mode_keys.h"
-
 namespace platform::sdl {
 namespace {
 
@@ -68,83 +66,118 @@ class SwitchAftermathTest : public ::testing::Test {
     SDL_InitSubSystem(SDL_INIT_EVENTS);
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     leftHeld = true;
-    // F11 pressed: the switch is under way.
-    EXPECT_EQ(modeKeys.filter(key(SDL_KEYDOWN, SDLK_F11)), ModeKeys::Action::Switch);
   }
   ~SwitchAftermathTest() override { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
 
-  // The switch queued these; then the aftermath sorts them, and the queue is read back.
-  std::vector<std::string> sorted(std::vector<SDL_Event> queued) {
+  // The switch queued these, and then queue follows: what reaches the run time, read as the
+  // backend reads it (what the aftermath keeps back stays away).
+  std::vector<std::string> seen(std::vector<SDL_Event> queued, std::vector<SDL_Event> later = {}) {
     for (SDL_Event& e : queued) SDL_PushEvent(&e);
-    aftermath.sort(modeKeys);
-    return drained();
+    aftermath.sort();
+    return passedOn(later);
   }
-  std::vector<std::string> drained() {
-    std::vector<std::string> left;
+  std::vector<std::string> passedOn(std::vector<SDL_Event> events) {
+    for (SDL_Event& e : events) SDL_PushEvent(&e);
+    std::vector<std::string> got;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) left.push_back(name(e));
-    return left;
+    while (SDL_PollEvent(&e)) {
+      if (aftermath.pass(e)) got.push_back(name(e));
+    }
+    return got;
+  }
+  // What the aftermath owes the run time once the switch has settled.
+  std::vector<std::string> owedAfterSettling() {
+    std::vector<std::string> got;
+    const Uint32 giveUp = SDL_GetTicks() + 10 * kSwitchSettleMs;
+    SDL_Event e;
+    while (aftermath.watching() && !SDL_TICKS_PASSED(SDL_GetTicks(), giveUp)) {
+      if (aftermath.next(e)) got.push_back(name(e));
+    }
+    return got;
   }
 
-  ModeKeys modeKeys;
   SwitchAftermath aftermath{holds};
 };
 
 // Windows: hiding the window takes its keyboard, SDL first letting go of every key it holds;
-// showing it gives the keyboard back. Among those, a mouse move and a release of the player's own.
+// showing it gives the keyboard back, under wine perhaps a little later. Among those, a mouse
+// move and a release of the player's own.
 TEST_F(SwitchAftermathTest, TheWindowHiddenAndShownAgainLeavesOnlyThePlayersEvents) {
   struct Case {
     const char* what;
-    std::vector<SDL_Event> queued;
-    std::vector<std::string> left;
+    std::vector<SDL_Event> queued, later;
+    std::vector<std::string> seen, owed;
   };
   const Case cases[] = {
       {"hidden and shown, the keyboard gone and back",
        {key(SDL_KEYUP, SDLK_LEFT), key(SDL_KEYUP, SDLK_F11), window(SDL_WINDOWEVENT_FOCUS_LOST),
         window(SDL_WINDOWEVENT_HIDDEN), window(SDL_WINDOWEVENT_SHOWN),
         window(SDL_WINDOWEVENT_FOCUS_GAINED), window(SDL_WINDOWEVENT_EXPOSED)},
-       {"exposed"}},
+       {},
+       {"exposed"},
+       {}},
       {"the player's own events among them",
        {key(SDL_KEYUP, SDLK_a),
         {.type = SDL_MOUSEMOTION},
         key(SDL_KEYUP, SDLK_LEFT),
         window(SDL_WINDOWEVENT_FOCUS_LOST),
         window(SDL_WINDOWEVENT_FOCUS_GAINED)},
-       {"up A", "motion"}},
-      {"shown again but the keyboard elsewhere: all of it, the pause too",
+       {},
+       {"up A", "motion"},
+       {}},
+      {"the keyboard back only after the switch",
        {key(SDL_KEYUP, SDLK_LEFT), window(SDL_WINDOWEVENT_FOCUS_LOST),
         window(SDL_WINDOWEVENT_HIDDEN), window(SDL_WINDOWEVENT_SHOWN)},
-       {"up Left", "lost", "hidden", "shown"}},
-      {"still hidden", {window(SDL_WINDOWEVENT_HIDDEN)}, {"hidden"}},
+       {key(SDL_KEYUP, SDLK_a), window(SDL_WINDOWEVENT_FOCUS_GAINED)},
+       {"up A"},
+       {}},
+      {"the keyboard gone only after the switch, and back",
+       {},
+       {key(SDL_KEYUP, SDLK_LEFT), window(SDL_WINDOWEVENT_FOCUS_LOST),
+        window(SDL_WINDOWEVENT_FOCUS_GAINED)},
+       {},
+       {}},
+      {"the keyboard elsewhere for good: lost once the switch has settled",
+       {key(SDL_KEYUP, SDLK_LEFT), window(SDL_WINDOWEVENT_FOCUS_LOST),
+        window(SDL_WINDOWEVENT_HIDDEN), window(SDL_WINDOWEVENT_SHOWN)},
+       {},
+       {},
+       {"lost"}},
+      {"still hidden", {window(SDL_WINDOWEVENT_HIDDEN)}, {}, {}, {"lost"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(sorted(c.queued), c.left);
+    leftHeld = false;  // the keys held through are the other test's
+    EXPECT_EQ(seen(c.queued, c.later), c.seen);
+    std::vector<std::string> owed = owedAfterSettling();
+    std::erase_if(owed, [](const std::string& n) { return n.starts_with("up "); });
+    EXPECT_EQ(owed, c.owed);
   }
 }
 
 // A key held through the switch stays held: SDL pressing it anew is a repeat, and its release
 // comes when the system lets go of it (SDL, having made one up, reports none).
 TEST_F(SwitchAftermathTest, AKeyHeldThroughTheSwitchStaysHeldUntilTheSystemLetsGo) {
-  sorted({key(SDL_KEYUP, SDLK_LEFT), key(SDL_KEYUP, SDLK_F11), window(SDL_WINDOWEVENT_FOCUS_LOST),
-          window(SDL_WINDOWEVENT_FOCUS_GAINED)});
+  seen({key(SDL_KEYUP, SDLK_LEFT), window(SDL_WINDOWEVENT_FOCUS_LOST),
+        window(SDL_WINDOWEVENT_FOCUS_GAINED)});
   SDL_Event e;
-  EXPECT_TRUE(aftermath.holding());
-  EXPECT_FALSE(aftermath.nextLetGo(e));
+  EXPECT_FALSE(aftermath.next(e));
+  EXPECT_TRUE(aftermath.watching());
   leftHeld = false;
-  ASSERT_TRUE(aftermath.nextLetGo(e));
+  ASSERT_TRUE(aftermath.next(e));
   EXPECT_EQ(name(e), "up Left");
-  EXPECT_FALSE(aftermath.holding());
-  // The switching key's made-up release ended its hold: it swallows nothing more.
-  EXPECT_EQ(modeKeys.filter(key(SDL_KEYUP, SDLK_F11)), ModeKeys::Action::Pass);
 
   // Pressed anew by SDL: a repeat, and SDL reports its release from then on.
-  sorted({key(SDL_KEYUP, SDLK_LEFT), window(SDL_WINDOWEVENT_FOCUS_LOST),
-          window(SDL_WINDOWEVENT_FOCUS_GAINED)});
+  leftHeld = true;
+  seen({key(SDL_KEYUP, SDLK_LEFT), window(SDL_WINDOWEVENT_FOCUS_LOST),
+        window(SDL_WINDOWEVENT_FOCUS_GAINED)});
   SDL_Event again = key(SDL_KEYDOWN, SDLK_LEFT);
-  aftermath.follow(again);
+  EXPECT_TRUE(aftermath.pass(again));
   EXPECT_EQ(name(again), "down Left*");
-  EXPECT_FALSE(aftermath.holding());
+  EXPECT_EQ(owedAfterSettling(), std::vector<std::string>{});
+  // Settled, a release is the player's again.
+  EXPECT_EQ(passedOn({key(SDL_KEYUP, SDLK_LEFT), window(SDL_WINDOWEVENT_FOCUS_LOST)}),
+            (std::vector<std::string>{"up Left", "lost"}));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/form.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/switch_aftermath.h"
 #include "sdl/support.h"
 
 namespace platform {
@@ -110,7 +111,7 @@ TEST_F(WindowSwitchTest, SwitchesBetweenTicksWithNoTickDoubledAndNoKeySeen) {
 
 // On Windows a switch hides and shows the window again: SDL reports it hidden, the keyboard gone
 // (letting go of the keys first) and back. None of that is the player leaving: no focus loss
-// reaches the run time, unless the keyboard really stayed elsewhere.
+// reaches the run time, unless the keyboard is still elsewhere once the switch has settled.
 TEST_F(WindowSwitchTest, TheWindowHiddenAndShownByASwitchLosesNoFocus) {
   SdlBackend backend(sdl::kPictureWidth, sdl::kPictureHeight);
   const auto window = [](Uint8 what) {
@@ -119,15 +120,13 @@ TEST_F(WindowSwitchTest, TheWindowHiddenAndShownByASwitchLosesNoFocus) {
     e.window.event = what;
     SDL_PushEvent(&e);
   };
-  // The focus losses the backend gives until the Quit pushed after the switch.
-  const auto focusLosses = [&] {
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
+  // The focus losses the backend gives within ms, or until the first when stopAtOne.
+  const auto focusLosses = [&](std::int64_t ms, bool stopAtOne) {
     int lost = 0;
+    const std::int64_t until = backend.nowMs() + ms;
     Event e;
-    while (backend.waitEvent(e, 10000) && e.type != Event::Type::Quit) {
-      if (e.type == Event::Type::FocusLost) ++lost;
+    for (std::int64_t left = ms; left > 0 && !(stopAtOne && lost); left = until - backend.nowMs()) {
+      if (backend.waitEvent(e, left) && e.type == Event::Type::FocusLost) ++lost;
     }
     return lost;
   };
@@ -139,8 +138,15 @@ TEST_F(WindowSwitchTest, TheWindowHiddenAndShownByASwitchLosesNoFocus) {
     window(SDL_WINDOWEVENT_HIDDEN);
     window(SDL_WINDOWEVENT_SHOWN);
     if (back) window(SDL_WINDOWEVENT_FOCUS_GAINED);
-    // Elsewhere, the loss and the hiding both reach the run time, each as a focus loss.
-    EXPECT_EQ(focusLosses(), back ? 0 : 2);
+    if (back) {
+      // Watched until well after the switch has settled.
+      EXPECT_EQ(focusLosses(sdl::kSwitchSettleMs + 500, false), 0);
+    } else {
+      // Elsewhere: one focus loss, once the switch has settled.
+      const std::int64_t switched = backend.nowMs();
+      EXPECT_EQ(focusLosses(10 * sdl::kSwitchSettleMs, true), 1);
+      EXPECT_GE(backend.nowMs() - switched, sdl::kSwitchSettleMs);
+    }
   }
 }
 
