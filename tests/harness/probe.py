@@ -85,6 +85,9 @@ class Moves:
         crashed() when the game ends instead."""
         places, self._pending = self._pending, []
         while not places:
+            latest = self._probe.latest()
+            if latest is not None and latest.over:  # perhaps before these moves were asked for
+                raise self._crashed()
             frames = self._probe.since(self._next, timeout)
             self._next += len(frames)
             for f in frames:

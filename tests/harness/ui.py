@@ -282,7 +282,13 @@ def paused(game, shot):
 
 
 def wait_paused(game, what):
-    return game.wait(lambda s: s if paused(game, s) else None, what)
+    """The first look at the paused game; raises Crashed when the game ended first."""
+    def pause_shown(shot):
+        if summary_shown(game, shot):
+            raise Crashed()
+        return shot if paused(game, shot) else None
+
+    return game.wait(pause_shown, what)
 
 
 def head_centre(game, shot):
