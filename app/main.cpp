@@ -35,6 +35,13 @@ int wholePixels(double twips) {
 
 }  // namespace
 
+#if defined(VOLTARIS_PROBE)
+// The test build's window, telling its tests each frame (tests/e2e/probe.cpp).
+// The state it tells of is the program's, made after the window: watched points to it by then.
+std::unique_ptr<platform::Backend> probed(std::unique_ptr<platform::Backend> window,
+                                          const game::Module1* const& watched);
+#endif
+
 int main() {
   keepPicturesOutOfTheHeap();
   platform::setProgramName({.title = "Voltaris", .command = "voltaris"});
@@ -53,8 +60,15 @@ int main() {
     platform::reportFatalError(e.what());
     return 1;
   }
+#if defined(VOLTARIS_PROBE)
+  const game::Module1* watched = nullptr;
+  backend = probed(std::move(backend), watched);
+#endif
   platform::Runtime runtime(*backend, screens::promptLook());
   app::Program program(runtime);
+#if defined(VOLTARIS_PROBE)
+  watched = &program.state;
+#endif
   try {
     program.menu.form().Show();  // the menu's load handler runs before the loop does
   } catch (const std::exception& e) {

@@ -10,14 +10,16 @@
 #include "platform/sdl_shared/events.h"
 #include "platform/sdl/mode_keys.h"
 #include "platform/sdl_shared/pad.h"
-#include "platform/sdl/window.h"
 #include "platform/sdl/sound.h"
+#include "platform/sdl/switch_aftermath.h"
 #include "platform/sdl/touch_screen.h"
+#include "platform/sdl/window.h"
 
 namespace platform {
 
 SdlBackend::SdlBackend(int pictureWidth, int pictureHeight, int fitWidth, int fitHeight)
-    : modeKeys_(std::make_unique<sdl::ModeKeys>()) {
+    : modeKeys_(std::make_unique<sdl::ModeKeys>()),
+      aftermath_(std::make_unique<sdl::SwitchAftermath>()) {
   window_ = std::make_unique<sdl::Window>(pictureWidth, pictureHeight,
                                           fitWidth > 0 ? fitWidth : pictureWidth,
                                           fitHeight > 0 ? fitHeight : pictureHeight);
@@ -43,6 +45,9 @@ namespace {
 // While a joystick is plugged in SDL reads it by polling, and its own wait then wakes every
 // millisecond; slices of this length cost a tenth of that and hold a key back by one at most.
 constexpr std::int64_t kPadPollMs = 10;
+// How often the aftermath of a window-mode switch is looked at while waiting (the end of its
+// settling and the release of a key held through it come with no event).
+constexpr std::int64_t kHeldPollMs = 10;
 
 int waitForSdlEvent(SDL_Event* event, std::int64_t timeoutMs) {
   if (SDL_NumJoysticks() > 0) {
@@ -82,7 +87,13 @@ void SdlBackend::startPads() {
 // The window's own keys act here, between two events of the loop, and reach no screen: the run
 // time only hears that the window needs painting.
 int SdlBackend::nextEvent(SDL_Event* e, std::int64_t timeoutMs) {
-  if (!waitForSdlEvent(e, timeoutMs)) return 0;
+  if (!aftermath_->next(*e)) {
+    if (aftermath_->watching() && (timeoutMs < 0 || timeoutMs > kHeldPollMs)) {
+      timeoutMs = kHeldPollMs;
+    }
+    if (!waitForSdlEvent(e, timeoutMs)) return 0;
+    if (!aftermath_->pass(*e)) e->type = SDL_FIRSTEVENT;  // nothing for the run time
+  }
   // A window the player resized shows the picture at its new scale; the new size comes to the
   // run time as a repaint, which it makes at the scale it then reads.
   if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -96,6 +107,7 @@ int SdlBackend::nextEvent(SDL_Event* e, std::int64_t timeoutMs) {
       break;
     case sdl::ModeKeys::Action::Switch:
       window_->switchMode();
+      aftermath_->sort();  // the window hidden and shown again is no leaving
       if (pads_) pads_->keepPointerWithin(window_->shownArea());
       *e = SDL_Event{};
       e->type = SDL_WINDOWEVENT;

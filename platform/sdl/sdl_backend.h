@@ -17,6 +17,7 @@ class Window;
 class Sound;
 class ModeKeys;
 class Pads;
+class SwitchAftermath;
 }  // namespace sdl
 
 class SdlBackend : public Backend {
@@ -56,6 +57,7 @@ class SdlBackend : public Backend {
   void startPads();
 
   std::unique_ptr<sdl::ModeKeys> modeKeys_;
+  std::unique_ptr<sdl::SwitchAftermath> aftermath_;
   // In this order: the sound and the pads end before the window, whose end quits SDL.
   std::unique_ptr<sdl::Window> window_;
   std::unique_ptr<sdl::Sound> sound_;  // null when there is no sound device

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 # @file A game in the real window: first frame, steering by held keys, the pause by P and by focus
-# loss, crash, leaving, and keys held across a click that changes the screen.
+# loss, crash, leaving, and keys held across a click that changes the screen. The game is its test
+# build, which tells each frame it shows: the tests follow the snake tick by tick, however slowly
+# a busy machine lets them look.
 import shutil
 import subprocess
 import time
@@ -43,6 +45,8 @@ class InTheWay(ui.Crashed):
 class GamePlay:
     """Starting and steering games in the real window, for the test cases below."""
 
+    probed = True
+
     def setUp(self):
         super().setUp()
         # 300 ms a tick leaves time to look at every frame.
@@ -52,8 +56,15 @@ class GamePlay:
         """Starts a game by the mouse, as a player would; returns its first frame seen."""
         g = self.game
         self.open_new_game_page()
+        self.started_at = g.probe.count()
         g.click(*ui.OK_POINT)
         return g.wait(lambda s: s if ui.game_screen(g, s) else None, "the game screen shows")
+
+    def ticks_since_start(self):
+        """Ticks the game has had since start() by its own word: a first look on a busy machine
+        may come that late."""
+        heads = {f.head for f in self.game.probe.since(self.started_at, h.DEFAULT_WAIT_S)}
+        return max(LATE_TICKS, len(heads) - 1)
 
     def in_fresh_games(self, scenario, attempts=ATTEMPTS, start=None):
         """Runs scenario in a new game, again in another while a random zone gets in its way.
@@ -88,12 +99,12 @@ class GamePlay:
         """Holds `key` from the head's last two positions until a move turns away from their
         heading, then runs while_held(last position) before letting go. Returns the signed turn,
         the last two positions and what while_held returned."""
-        g = self.game
         heading = ui.direction(*last_two)
         positions = list(last_two)
+        moves = ui.moves(self.game)
         with self.display.held(key):
             for _ in range(TURN_TICKS):
-                positions += ui.head_moves(g, 1, last=positions[-1])
+                positions += moves.next(1, h.DEFAULT_WAIT_S)
                 if abs(ui.turn(heading, ui.direction(*positions[-2:]))) >= TURNED_DEG:
                     break
             else:
@@ -111,15 +122,18 @@ class GamePlay:
     def first_frame(self, shot):
         """The field of a first frame with the snake painted on it, and the head's centre. At
         300 ms a tick a slow first look may have missed a tick or more."""
-        return ui.first_frame(self, self.game, shot, LATE_TICKS)
+        return ui.first_frame(self, self.game, shot, self.ticks_since_start())
 
     def chase(self, target, positions):
         """Steers the head from its last two positions onto `target` by held arrow keys, a tick
-        at a time, until the voltage text changes; returns screenshots from before and after."""
+        at a time, until the game has collected a battery; returns screenshots from before and
+        after. Each turn is chosen from the newest place the game told of."""
         g, held = self.game, None
         x, y, w, hgt = ui.VOLTAGE_TEXT
         first = g.shot()
         before = g.region(first, x, y, w, hgt)
+        volts = g.probe.latest().volts
+        moves = ui.moves(g)
         try:
             for _ in range(CHASE_TICKS):
                 off = ui.turn(ui.direction(*positions[-2:]), ui.direction(positions[-1], target))
@@ -130,10 +144,10 @@ class GamePlay:
                     if key:
                         self.display.xdotool("keydown", key)
                     held = key
-                positions += ui.head_moves(g, 1, last=positions[-1])
-                shot = g.shot()
-                if g.region(shot, x, y, w, hgt) != before:
-                    return first, shot
+                positions += moves.new(h.DEFAULT_WAIT_S)
+                if g.probe.latest().volts != volts:
+                    return first, g.wait(lambda s: s if g.region(s, x, y, w, hgt) != before
+                                         else None, "the collected voltage shows")
         finally:
             if held:
                 self.display.xdotool("keyup", held)
@@ -168,8 +182,8 @@ class GameTest(GamePlay, h.WindowTestCase):
         def scenario():
             # Paused early: a busy machine's slow looks then cannot outlast the snake's run.
             g.key("p")
-            last = ui.head_centre(g, ui.wait_paused(g, "P pauses the game"))
-            last = self.still_paused(last)
+            ui.wait_paused(g, "P pauses the game")
+            last = self.still_paused()
             g.key("p")
             self.assert_straight(ui.head_moves(g, STRAIGHT_TICKS + 1, last=last))
 
@@ -193,22 +207,25 @@ class GameTest(GamePlay, h.WindowTestCase):
             # The key is still down when the keyboard goes elsewhere, and is let go there.
             with self.display.held("Left"):
                 self.focus(other)
-                shot = ui.wait_paused(g, "losing the keyboard pauses the game")
+                ui.wait_paused(g, "losing the keyboard pauses the game")
             self.focus(window)
-            last = self.still_paused(ui.head_centre(g, shot))
+            last = self.still_paused()
             # Going on, the arrow let go while away turns nothing.
             g.key("p")
             self.assert_straight(ui.head_moves(g, STRAIGHT_TICKS + 1, last=last))
 
         self.in_fresh_games(scenario)
 
-    def still_paused(self, last):
+    def still_paused(self):
         """Checks that the pause still shows after some ticks' time (the next tick would wipe
-        it), and returns the head's last place, or `last` where the pause's words hide it."""
+        it) and that the game told of no move meanwhile; returns the head's place."""
+        g = self.game
+        head = g.probe.latest().head
         time.sleep(PAUSE_WATCH_S)
-        shot = self.game.shot()
-        self.assertTrue(ui.paused(self.game, shot), "the game went on by itself")
-        return ui.head_centre(self.game, shot) or last
+        shot = g.shot()
+        self.assertTrue(ui.paused(g, shot), "the game went on by itself")
+        self.assertEqual(g.probe.latest().head, head, "the snake moved while paused")
+        return head
 
     def test_a_crash_shows_the_summary_and_only_then_enter_leaves(self):
         g = self.game

@@ -10,6 +10,7 @@ import functools
 import math
 import os
 
+from harness import probe as probing
 from harness import xwindow as h
 
 PICTURES = os.environ.get("VOLTARIS_PICTURES") or os.path.join(
@@ -291,7 +292,13 @@ def pause_tells_of_a_tap(game, shot):
 
 
 def wait_paused(game, what):
-    return game.wait(lambda s: s if paused(game, s) else None, what)
+    """The first look at the paused game; raises Crashed when the game ended first."""
+    def pause_shown(shot):
+        if summary_shown(game, shot):
+            raise Crashed()
+        return shot if paused(game, shot) else None
+
+    return game.wait(pause_shown, what)
 
 
 def head_centre(game, shot):
@@ -391,8 +398,15 @@ class Crashed(Exception):
 
 
 def head_moves(game, count, last=None, timeout=h.DEFAULT_WAIT_S):
-    """The next `count` head positions other than `last`, one a tick (ticks missed under load
-    merge into one move). Raises Crashed when the game ends instead."""
+    """The next `count` head positions other than `last`, one a tick. Raises Crashed when the
+    game ends instead. The probed game tells every tick; otherwise the head is looked for on
+    screenshots, and ticks missed between two looks under load merge into one move."""
+    if getattr(game, "probe", None) is not None:  # the page's games have none
+        moves = probing.Moves(game.probe, Crashed)
+        first = [] if moves.last in (None, last) else [moves.last]
+        if first and game.probe.latest().over:
+            raise Crashed()
+        return first + moves.next(count - len(first), timeout)
     positions = []
     for _ in range(count):
         def moved():
@@ -405,6 +419,11 @@ def head_moves(game, count, last=None, timeout=h.DEFAULT_WAIT_S):
         last = h.wait_until(moved, "the head moves", timeout, game.display)
         positions.append(last)
     return positions
+
+
+def moves(game):
+    """The head's places tick by tick from now on, none missed (the probed game alone)."""
+    return probing.Moves(game.probe, Crashed)
 
 
 def direction(a, b):

@@ -19,6 +19,7 @@ import time
 import unittest
 import zlib
 
+from harness import probe as probing
 from harness import process
 
 # The build's own PNG reader (app/icon_picture.py), loaded by path: the harness runs from the
@@ -52,10 +53,11 @@ def main():
     process.main(missing_tools())
 
 
-def executable():
-    exe = os.environ.get("VOLTARIS_EXE")
+def executable(variable="VOLTARIS_EXE"):
+    """The built game, or with VOLTARIS_PROBED_EXE its test build that tells each frame."""
+    exe = os.environ.get(variable)
     if not exe or not os.access(exe, os.X_OK):
-        raise unittest.SkipTest("VOLTARIS_EXE does not name the built game")
+        raise unittest.SkipTest(f"{variable} does not name the built game")
     return exe
 
 
@@ -405,17 +407,22 @@ class WindowPlace:
 
 
 class Game:
-    """The game running on a Display; stderr goes to a file for the checks of start-up errors."""
+    """The game running on a Display; stderr goes to a file for the checks of start-up errors.
+    With probed, the test build that tells each frame it shows (self.probe; None otherwise)."""
 
     # What the executable is started through (wine, for the Windows game).
     launcher = ()
 
-    def __init__(self, display, exe=None, extra_env=None):
+    def __init__(self, display, exe=None, extra_env=None, probed=False):
         self.display = display
         self.geo = Geometry(display.width, display.height)
         self._err = tempfile.TemporaryFile()
+        if probed:
+            exe = exe or executable("VOLTARIS_PROBED_EXE")
         self.proc = display.spawn([*self.launcher, exe or executable()], extra_env=extra_env,
-                                  stdout=subprocess.DEVNULL, stderr=self._err)
+                                  stdout=subprocess.PIPE if probed else subprocess.DEVNULL,
+                                  stderr=self._err)
+        self.probe = probing.Probe(self.proc.stdout) if probed else None
 
     def stderr(self):
         self._err.flush()
@@ -561,9 +568,10 @@ def running_game(display, **kw):
 
 class WindowTestCase(unittest.TestCase):
     """One 1024 x 768 display for the whole class, a freshly started game for every test, with
-    game_env added to its environment."""
+    game_env added to its environment; with probed, the test build that tells each frame."""
 
     game_env = None
+    probed = False
 
     @classmethod
     def setUpClass(cls):
@@ -576,5 +584,5 @@ class WindowTestCase(unittest.TestCase):
     def setUp(self):
         # A pointer left over an entry by the test before would light it at once.
         self.display.xdotool("mousemove", 0, 0)
-        self.game = Game(self.display, extra_env=self.game_env)
+        self.game = Game(self.display, extra_env=self.game_env, probed=self.probed)
         self.addCleanup(self.game.stop)

@@ -47,11 +47,16 @@ const auto Up = Event::Type::KeyUp;
 
 using sdl::VirtualPad;
 
+// A wait that only a fault outlasts.
+constexpr std::int64_t kGiveUpMs = 10000;
+
+bool isKey(const Event& e) { return e.type == Down || e.type == Up; }
+
 class PadTest : public ::testing::Test {
  protected:
   PadTest() { drain(); }
 
-  // Every event the backend gives within ms.
+  // Every event the backend gives within ms: for what must not come.
   std::vector<Event> during(std::int64_t ms) {
     std::vector<Event> got;
     const std::int64_t end = backend.nowMs() + ms;
@@ -61,17 +66,43 @@ class PadTest : public ::testing::Test {
     }
     return got;
   }
-  // The key events among what comes within a short while (the pads are read as SDL pumps).
-  std::vector<Key> keys(std::int64_t ms = 40) {
+  // Every event the backend gives until SDL has read the pad twice more: by then all that the
+  // pad's state makes has come, however busy the machine.
+  std::vector<Event> settled(const VirtualPad& pad) {
+    std::vector<Event> got;
+    const int until = pad.reads() + 2;
+    const std::int64_t giveUp = backend.nowMs() + kGiveUpMs;
+    Event e;
+    while (pad.reads() < until && backend.nowMs() < giveUp) {
+      if (backend.waitEvent(e, 10)) got.push_back(e);
+    }
+    while (backend.waitEvent(e, 0)) got.push_back(e);
+    return got;
+  }
+  // The events that come until count of them pass `wanted` (or a fault outlasts the wait).
+  template <typename Wanted>
+  std::vector<Event> until(std::size_t count, Wanted wanted) {
+    std::vector<Event> got;
+    const std::int64_t giveUp = backend.nowMs() + kGiveUpMs;
+    Event e;
+    for (std::size_t n = 0; n < count && backend.nowMs() < giveUp;) {
+      if (!backend.waitEvent(e, 10)) continue;
+      got.push_back(e);
+      if (wanted(e)) ++n;
+    }
+    return got;
+  }
+  // The presses and releases among events (repeats are judged by their own test).
+  static std::vector<Key> keysOf(const std::vector<Event>& events) {
     std::vector<Key> got;
-    for (const Event& e : during(ms)) {
-      if (e.type != Down && e.type != Up) continue;
+    for (const Event& e : events) {
+      if (!isKey(e) || e.repeat) continue;
       EXPECT_TRUE(e.fromPad);
-      EXPECT_FALSE(e.repeat) << "a repeat this soon";
       got.push_back({e.type, e.key});
     }
     return got;
   }
+  std::vector<Key> keys(const VirtualPad& pad) { return keysOf(settled(pad)); }
   void drain() { during(40); }
 
   ScopedEnv video_{"SDL_VIDEODRIVER", "dummy"};
@@ -98,14 +129,14 @@ TEST_F(PadTest, DirectionsAreArrowsAThenStartEnterBAndBackEscape) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     pad.button(c.button, true);
-    EXPECT_EQ(keys(), (std::vector<Key>{{Down, c.key}}));
+    EXPECT_EQ(keys(pad), (std::vector<Key>{{Down, c.key}}));
     pad.button(c.button, false);
-    EXPECT_EQ(keys(), (std::vector<Key>{{Up, c.key}}));
+    EXPECT_EQ(keys(pad), (std::vector<Key>{{Up, c.key}}));
   }
   // Keys nobody asked for: the shoulder buttons and triggers mean nothing.
   pad.button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true);
   pad.axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
-  EXPECT_EQ(keys(), std::vector<Key>{});
+  EXPECT_EQ(keys(pad), std::vector<Key>{});
 }
 
 TEST_F(PadTest, TheLeftStickTakesOneDirectionPastItsDeadZoneAndKeepsItAcrossTheEdge) {
@@ -131,7 +162,7 @@ TEST_F(PadTest, TheLeftStickTakesOneDirectionPastItsDeadZoneAndKeepsItAcrossTheE
     SCOPED_TRACE(std::to_string(s.x) + "," + std::to_string(s.y));
     pad.axis(SDL_CONTROLLER_AXIS_LEFTX, s.x);
     pad.axis(SDL_CONTROLLER_AXIS_LEFTY, s.y);
-    EXPECT_EQ(keys(), s.keys);
+    EXPECT_EQ(keys(pad), s.keys);
   }
 }
 
@@ -140,35 +171,45 @@ TEST_F(PadTest, AKeyHeldBySeveralSourcesGoesDownWithTheFirstAndUpWithTheLast) {
   ASSERT_TRUE(one.plugged() && two.plugged()) << SDL_GetError();
   drain();
   one.button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
-  EXPECT_EQ(keys(), (std::vector<Key>{{Down, key::Right}}));
+  EXPECT_EQ(keys(one), (std::vector<Key>{{Down, key::Right}}));
   one.axis(SDL_CONTROLLER_AXIS_LEFTX, 30000);
   two.button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
-  EXPECT_EQ(keys(), std::vector<Key>{});
+  EXPECT_EQ(keys(one), std::vector<Key>{});
   one.button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
   one.axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
-  EXPECT_EQ(keys(), std::vector<Key>{});
+  EXPECT_EQ(keys(one), std::vector<Key>{});
   two.button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
-  EXPECT_EQ(keys(), (std::vector<Key>{{Up, key::Right}}));
+  EXPECT_EQ(keys(one), (std::vector<Key>{{Up, key::Right}}));
 }
 
 TEST_F(PadTest, AHeldDirectionRepeatsAfterADelayUntilLetGo) {
   VirtualPad pad;
   ASSERT_TRUE(pad.plugged()) << SDL_GetError();
   drain();
+  const std::int64_t pressed = backend.nowMs();
   pad.button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
-  const std::int64_t held = sdl::kRepeatDelayMs + 3 * sdl::kRepeatEveryMs + 50;
+  // Three repeats waited for: each comes no sooner than the delay and its share of the rate (a
+  // busy machine delays them, never hurries them).
   int presses = 0, repeats = 0;
-  for (const Event& e : during(held)) {
+  for (const Event& e : until(3, [](const Event& e) { return e.repeat; })) {
+    if (!isKey(e)) continue;
     ASSERT_EQ(e.type, Down);
     EXPECT_EQ(e.key, key::Up);
     EXPECT_TRUE(e.fromPad);
-    (e.repeat ? repeats : presses)++;
+    if (!e.repeat) {
+      ++presses;
+      continue;
+    }
+    EXPECT_GE(backend.nowMs() - pressed, sdl::kRepeatDelayMs + repeats * sdl::kRepeatEveryMs);
+    ++repeats;
   }
   EXPECT_EQ(presses, 1);
-  EXPECT_GE(repeats, 2);  // the delay, then the rate (a loaded machine may lose one)
-  EXPECT_LE(repeats, 4);
+  EXPECT_EQ(repeats, 3);
   pad.button(SDL_CONTROLLER_BUTTON_DPAD_UP, false);
-  EXPECT_EQ(keys(sdl::kRepeatDelayMs + sdl::kRepeatEveryMs), (std::vector<Key>{{Up, key::Up}}));
+  EXPECT_EQ(keys(pad), (std::vector<Key>{{Up, key::Up}}));
+  for (const Event& e : during(sdl::kRepeatDelayMs + sdl::kRepeatEveryMs)) {
+    EXPECT_FALSE(isKey(e)) << "a key after the release";
+  }
 }
 
 TEST_F(PadTest, UnpluggedOrOutOfFocusThePadLetsGoOnce) {
@@ -184,11 +225,14 @@ TEST_F(PadTest, UnpluggedOrOutOfFocusThePadLetsGoOnce) {
     ASSERT_TRUE(pad.plugged()) << SDL_GetError();
     drain();
     pad.button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
-    EXPECT_EQ(keys(), (std::vector<Key>{{Down, key::Left}}));
+    EXPECT_EQ(keys(pad), (std::vector<Key>{{Down, key::Left}}));
     pad.button(SDL_CONTROLLER_BUTTON_A, true);
-    EXPECT_EQ(keys(), (std::vector<Key>{{Down, key::Enter}}));
+    EXPECT_EQ(keys(pad), (std::vector<Key>{{Down, key::Enter}}));
     pad.unplug();
-    std::vector<Key> released = keys(sdl::kRepeatDelayMs + 100);  // no repeat either
+    std::vector<Key> released = keysOf(until(2, isKey));
+    for (const Event& e : during(sdl::kRepeatDelayMs + 100)) {
+      EXPECT_FALSE(isKey(e)) << "a key after the pad went";  // no repeat either
+    }
     std::sort(released.begin(), released.end(), [](Key a, Key b) { return a.key < b.key; });
     EXPECT_EQ(released, (std::vector<Key>{{Up, key::Enter}, {Up, key::Left}}));
   }
@@ -198,14 +242,16 @@ TEST_F(PadTest, UnpluggedOrOutOfFocusThePadLetsGoOnce) {
     ASSERT_TRUE(pad.plugged()) << SDL_GetError();
     drain();
     pad.button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
-    EXPECT_EQ(keys(), (std::vector<Key>{{Down, key::Left}}));
+    EXPECT_EQ(keys(pad), (std::vector<Key>{{Down, key::Left}}));
     focusLost();
     // The run time lets go of its keys on focus loss: the pad adds no repeat and no release.
-    EXPECT_EQ(keys(sdl::kRepeatDelayMs + 100), std::vector<Key>{});
+    for (const Event& e : during(sdl::kRepeatDelayMs + 100)) {
+      EXPECT_FALSE(isKey(e)) << "a key after the focus went";
+    }
     pad.button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
-    EXPECT_EQ(keys(), std::vector<Key>{});
+    EXPECT_EQ(keys(pad), std::vector<Key>{});
     pad.button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);  // pressed anew, it counts again
-    EXPECT_EQ(keys(), (std::vector<Key>{{Down, key::Left}}));
+    EXPECT_EQ(keys(pad), (std::vector<Key>{{Down, key::Left}}));
   }
 }
 
@@ -216,31 +262,48 @@ TEST_F(PadTest, TheRightStickMovesThePointerWithinTheScreenAndXClicksThere) {
   // Start from a known place: the real mouse's.
   SDL_WarpMouseInWindow(SDL_GetWindowFromID(1), 400, 300);
   drain();
-  auto lastMove = [](const std::vector<Event>& events) {
-    Event last;
-    for (const Event& e : events) {
-      if (e.type == Event::Type::MouseMove) last = e;
-    }
-    return last;
+  const auto isMove = [](const Event& e) { return e.type == Event::Type::MouseMove; };
+  const auto moves = [&](const std::vector<Event>& events) {
+    std::vector<Event> got;
+    std::copy_if(events.begin(), events.end(), std::back_inserter(got), isMove);
+    return got;
   };
-  pad.axis(SDL_CONTROLLER_AXIS_RIGHTX, 32767);  // full right for a fifth of a second
-  const Event right = lastMove(during(200));
+  // Full right until the pointer has gone some way. A step of the pointer covers the time since
+  // the last, at least kPointerStepMs: at full tilt no step is as short as the slowest speed's
+  // longest (its speed for the longest time a step counts).
+  pad.axis(SDL_CONTROLLER_AXIS_RIGHTX, 32767);
+  const int shortestFast = static_cast<int>(sdl::kPointerFastest * sdl::kPointerStepMs / 1000);
+  Event right;
+  right.x = 400;
+  const std::int64_t giveUp = backend.nowMs() + kGiveUpMs;
+  while (right.x <= 400 + 100 && backend.nowMs() < giveUp) {
+    for (const Event& e : moves(settled(pad))) {
+      EXPECT_GE(e.x - right.x, shortestFast) << "a step slower than full tilt";
+      EXPECT_EQ(e.y, 300);
+      right = e;
+    }
+  }
   pad.axis(SDL_CONTROLLER_AXIS_RIGHTX, 0);
-  EXPECT_EQ(right.type, Event::Type::MouseMove);
-  EXPECT_GT(right.x, 400 + 100);  // near the fastest speed, not the slowest
-  EXPECT_EQ(right.y, 300);
-  EXPECT_EQ(lastMove(during(100)).type, Event::Type::Expose) << "moved after the stick rested";
+  ASSERT_GT(right.x, 400 + 100);
+  settled(pad);  // the step under way as the stick came to rest
+  EXPECT_EQ(moves(during(100)).size(), 0u) << "moved after the stick rested";
 
   pad.axis(SDL_CONTROLLER_AXIS_RIGHTY, -32767);  // up, far past the top
-  const Event top = lastMove(during(800));
+  const std::vector<Event> up = until(1, [](const Event& e) {
+    return e.type == Event::Type::MouseMove && e.y == 0;
+  });
   pad.axis(SDL_CONTROLLER_AXIS_RIGHTY, 0);
+  ASSERT_FALSE(up.empty());
+  const Event top = up.back();
   EXPECT_EQ(top.y, 0);
   EXPECT_EQ(top.x, right.x);
+  settled(pad);
+  EXPECT_EQ(moves(during(100)).size(), 0u) << "pressed on past the top";
 
   std::vector<Event> clicks;
   for (bool down : {true, false}) {
     pad.button(SDL_CONTROLLER_BUTTON_X, down);
-    for (const Event& e : during(40)) {
+    for (const Event& e : settled(pad)) {
       if (e.type == Event::Type::MouseDown || e.type == Event::Type::MouseUp) clicks.push_back(e);
     }
   }

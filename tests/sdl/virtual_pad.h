@@ -22,7 +22,9 @@ class VirtualPad {
     desc.name = "Voltaris test pad";
     desc.userdata = this;
     desc.Update = [](void* self) {
-      if (auto& read = static_cast<VirtualPad*>(self)->onRead_) read();
+      auto* pad = static_cast<VirtualPad*>(self);
+      ++pad->reads_;
+      if (pad->onRead_) pad->onRead_();
     };
     const int index = SDL_JoystickAttachVirtualEx(&desc);
     joystick_ = index < 0 ? nullptr : SDL_JoystickOpen(index);
@@ -32,6 +34,8 @@ class VirtualPad {
   VirtualPad& operator=(const VirtualPad&) = delete;
 
   bool plugged() const { return joystick_ != nullptr; }
+  // How often SDL has read the pad so far.
+  int reads() const { return reads_; }
   void button(SDL_GameControllerButton b, bool down) {
     SDL_JoystickSetVirtualButton(joystick_, b, down ? SDL_PRESSED : SDL_RELEASED);
   }
@@ -51,6 +55,7 @@ class VirtualPad {
  private:
   std::function<void()> onRead_;
   SDL_Joystick* joystick_ = nullptr;
+  int reads_ = 0;
 };
 
 }  // namespace platform::sdl

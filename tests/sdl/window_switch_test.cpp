@@ -11,6 +11,7 @@
 #include "platform/form.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/switch_aftermath.h"
 #include "sdl/support.h"
 
 namespace platform {
@@ -18,9 +19,9 @@ namespace {
 
 using sdl::ScopedEnv;
 
-// Ticks long enough that a busy machine seldom delays one by a whole tick.
 constexpr int kTickMs = 100;
-constexpr int kRunMs = 1500;
+// Ticks watched, a switch after each.
+constexpr std::size_t kTicks = 10;
 
 void push(Uint32 type, SDL_Keycode sym, Uint16 mod, bool repeat = false) {
   SDL_Event e{};
@@ -74,9 +75,10 @@ class WindowSwitchTest : public ::testing::Test {
   FormDesign design_;
 };
 
-// A switch after every tick, each with its repeats and release: the ticks keep their beat, the
-// screen its size, and of all those keys only Alt reaches the form.
-TEST_F(WindowSwitchTest, SwitchesBetweenTicksWithNoneMissedOrDoubledAndNoKeySeen) {
+// A switch after every tick, each with its repeats and release: no tick comes twice, the screen
+// keeps its size, and of all those keys only Alt reaches the form. Watched tick by tick (the ticks'
+// beat through switches in the real window is tests/e2e's).
+TEST_F(WindowSwitchTest, SwitchesBetweenTicksWithNoTickDoubledAndNoKeySeen) {
   SdlBackend backend(sdl::kPictureWidth, sdl::kPictureHeight);
   Runtime rt(backend);
   Form form(rt, design_);
@@ -86,6 +88,7 @@ TEST_F(WindowSwitchTest, SwitchesBetweenTicksWithNoneMissedOrDoubledAndNoKeySeen
   form.onLoad = [&] {
     form.timer("Timer1").onTimer = [&] {
       dues.push_back(form.timer("Timer1").nextDue());
+      if (dues.size() == kTicks) form.timer("Timer1").setEnabled(false);
       pressSwitch(switches++);
     };
     form.pictureBox("Picture1").onKeyDown = [&](int k, int) { keys.push_back(k); };
@@ -93,16 +96,9 @@ TEST_F(WindowSwitchTest, SwitchesBetweenTicksWithNoneMissedOrDoubledAndNoKeySeen
   };
   const int screenW = backend.screenWidth(), screenH = backend.screenHeight();
   form.Show();
-  rt.runFor(kRunMs);
-  form.timer("Timer1").setEnabled(false);
-  const std::size_t ticks = dues.size();
-  rt.runFor(kTickMs);  // the keys of the last switch
+  while (dues.size() < kTicks) rt.runFor(kTickMs);
+  rt.pump();  // the keys of the last switch, queued by its tick
 
-  // A switch that held the loop up for a tick would put the timer off its beat (it starts
-  // afresh after a late tick) and lose ticks; one a busy machine delays may cost one.
-  const auto expected = static_cast<std::size_t>(kRunMs / kTickMs);
-  EXPECT_GE(ticks, expected - 2);
-  EXPECT_LE(ticks, expected);
   for (std::size_t i = 1; i < dues.size(); ++i) {
     EXPECT_GE(dues[i] - dues[i - 1], kTickMs) << "a tick came twice, at " << i;
   }
@@ -111,6 +107,47 @@ TEST_F(WindowSwitchTest, SwitchesBetweenTicksWithNoneMissedOrDoubledAndNoKeySeen
   std::vector<int> alts;
   for (int s = 1; s < switches; s += 2) alts.insert(alts.end(), {key::Alt, -key::Alt});
   EXPECT_EQ(keys, alts);
+}
+
+// On Windows a switch hides and shows the window again: SDL reports it hidden, the keyboard gone
+// (letting go of the keys first) and back. None of that is the player leaving: no focus loss
+// reaches the run time, unless the keyboard is still elsewhere once the switch has settled.
+TEST_F(WindowSwitchTest, TheWindowHiddenAndShownByASwitchLosesNoFocus) {
+  SdlBackend backend(sdl::kPictureWidth, sdl::kPictureHeight);
+  const auto window = [](Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    SDL_PushEvent(&e);
+  };
+  // The focus losses the backend gives within ms, or until the first when stopAtOne.
+  const auto focusLosses = [&](std::int64_t ms, bool stopAtOne) {
+    int lost = 0;
+    const std::int64_t until = backend.nowMs() + ms;
+    Event e;
+    for (std::int64_t left = ms; left > 0 && !(stopAtOne && lost); left = until - backend.nowMs()) {
+      if (backend.waitEvent(e, left) && e.type == Event::Type::FocusLost) ++lost;
+    }
+    return lost;
+  };
+  for (const bool back : {true, false}) {
+    SCOPED_TRACE(back ? "the keyboard back" : "the keyboard elsewhere");
+    push(SDL_KEYDOWN, SDLK_F11, KMOD_NONE);
+    push(SDL_KEYUP, SDLK_F11, KMOD_NONE);  // what SDL lets go of as the keyboard goes
+    window(SDL_WINDOWEVENT_FOCUS_LOST);
+    window(SDL_WINDOWEVENT_HIDDEN);
+    window(SDL_WINDOWEVENT_SHOWN);
+    if (back) window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    if (back) {
+      // Watched until well after the switch has settled.
+      EXPECT_EQ(focusLosses(sdl::kSwitchSettleMs + 500, false), 0);
+    } else {
+      // Elsewhere: one focus loss, once the switch has settled.
+      const std::int64_t switched = backend.nowMs();
+      EXPECT_EQ(focusLosses(10 * sdl::kSwitchSettleMs, true), 1);
+      EXPECT_GE(backend.nowMs() - switched, sdl::kSwitchSettleMs);
+    }
+  }
 }
 
 // The window shows the picture area alone, where the screens centred it, at scale 1; back

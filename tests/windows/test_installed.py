@@ -37,6 +37,9 @@ VERSION = os.environ.get("VOLTARIS_VERSION", "")
 WINE_SETUP_S = 240
 # Wine starts a program more slowly than Linux does.
 START_S = 60
+# Moves watched after a switch (the first may come before it), and after letting go.
+SWITCH_MOVES = 5
+STRAIGHT_MOVES = 4
 
 
 class WineInstallTest(unittest.TestCase):
@@ -133,23 +136,30 @@ class WineInstallTest(unittest.TestCase):
         # 300 ms a tick leaves time to look at every frame.
         ui.choose_easiest(game)
 
+        # The window's place is read with xwininfo (x11-utils).
+        switching = shutil.which("xwininfo") is not None
         for _ in range(ATTEMPTS):
             ui.start_by_keys(game)
             shot = game.wait(lambda s: s if ui.game_screen(game, s) else None, "the game shows")
             ui.assert_first_frame(self, game, shot, LATE_TICKS)
             try:
                 self.assert_held_arrow_turns(game)
+                shot = game.shot()
+                if switching:
+                    self.assert_a_switch_leaves_the_game_going(game)
                 break
             except ui.Crashed:
                 game.key("Escape")
                 ui.wait_menu(game, "Escape leaves the crashed game")
         else:
             self.fail(f"the snake crashed in each of {ATTEMPTS} games")
-        self.keep(game.shot(), "windows-wine-game.png")
+        self.keep(shot, "windows-wine-game.png")
 
+        # Left in the window the switch made mid-game: the menu shows there too.
         game.key("Escape")
         ui.wait_menu(game, "Escape returns to the menu")
-        self.assert_switches_to_a_window_and_back(game)
+        if switching:
+            self.assert_the_full_screen_comes_back(game)
         game.key("Escape")
         self.assertEqual(game.wait_exit(timeout=START_S), 0, game.stderr())
 
@@ -169,19 +179,36 @@ class WineInstallTest(unittest.TestCase):
             finally:
                 game.stop()
 
-    def assert_switches_to_a_window_and_back(self, game):
-        """F11 shows the menu's picture area alone in a window; Alt+Enter brings the full screen
-        back."""
-        if shutil.which("xwininfo") is None:
-            return  # nothing to find the window's place with (x11-utils)
-        full = game.geo
+    def assert_a_switch_leaves_the_game_going(self, game):
+        """F11 during play, Left held: the switch hides and shows wine's window again, and still
+        the game goes on in a window showing the picture area, neither paused nor the key let go
+        (the snake turns on every tick); let go, it runs straight. The game stays in the window:
+        under wine a second switch to a window gives it three rows too many."""
         window = self.display.xdotool("search", "--name", "Voltaris").split()[0]
-        game.key("F11")
-        game.geo = h.wait_until(lambda: h.WindowPlace.of(self.display, window),
-                                "the game shows in a window")
-        ui.wait_menu(game, "the window shows the menu's picture area")
+        self.display.xdotool("keydown", "Left")
+        try:
+            game.key("F11")
+            game.geo = h.wait_until(lambda: h.WindowPlace.of(self.display, window),
+                                    "the game shows in a window")
+            positions = ui.head_moves(game, SWITCH_MOVES)
+            self.assertFalse(ui.paused(game, game.shot()), "the switch paused the game")
+            # The first move may have come before the switch.
+            for a, b, c in zip(positions[1:], positions[2:], positions[3:]):
+                self.assertGreaterEqual(ui.turn(ui.direction(a, b), ui.direction(b, c)),
+                                        TURNED_DEG, f"Left let go by the switch: {positions}")
+        finally:
+            self.display.xdotool("keyup", "Left")
+        # Let go, the snake runs straight from the first move seen after the release on.
+        after = ui.head_moves(game, STRAIGHT_MOVES)
+        first = ui.direction(after[0], after[1])
+        for a, b in zip(after[1:], after[2:]):
+            self.assertLess(abs(ui.turn(first, ui.direction(a, b))), TURNED_DEG,
+                            f"Left still held after its release: {after}")
+
+    def assert_the_full_screen_comes_back(self, game):
+        """Alt+Enter brings the menu back over the whole screen."""
         game.key("alt+Return")
-        game.geo = full
+        game.geo = h.Geometry(self.display.width, self.display.height)
         ui.wait_menu(game, "the menu is back over the whole screen")
 
     def assert_held_arrow_turns(self, game):
