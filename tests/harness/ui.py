@@ -301,14 +301,38 @@ def wait_paused(game, what):
     return game.wait(pause_shown, what)
 
 
+class LogicalView:
+    """A shot of a picture area drawn at a fractional scale, read as the 800 x 600 picture area:
+    each of its pixels is the screen pixel in its middle (a FittedGeometry's)."""
+
+    def __init__(self, shot, geo):
+        self._shot = shot
+        self._xs = [geo.middle(x, 0)[0] for x in range(800)]
+        self._ys = [geo.middle(0, y)[1] for y in range(600)]
+
+    def px(self, x, y):
+        return self._shot.px(self._xs[x], self._ys[y])
+
+    def rgb_row(self, x, y, w):
+        row = self._shot.rgb_row(0, self._ys[y], self._xs[-1] + 1)
+        out = bytearray(w * 3)
+        for i, sx in enumerate(self._xs[x : x + w]):
+            out[i * 3 : i * 3 + 3] = row[sx * 3 : sx * 3 + 3]
+        return bytes(out)
+
+
 def head_centre(game, shot):
     """Centre (field pixels) of the head, found by the white plus on it (both bars long, which
     neither the body's small plus nor the zone's minus has) and placed by its whole picture.
     None if there is none."""
     geo = game.geo
-    if geo.scale != 1:
+    if getattr(geo, "factor", 1) != 1:
+        # Drawn at the screen's resolution: each picture-area pixel read at its middle.
+        shot, x0, y0 = LogicalView(shot, geo), 0, 0
+    elif getattr(geo, "scale", 1) != 1:
         raise ValueError("the head is looked for on unenlarged screens only")
-    x0, y0 = geo.at(0, 0)
+    else:
+        x0, y0 = geo.at(0, 0)
     white = bytes(255 if v >= PLUS_WHITE else 0 for v in range(256))
     bar = b"\xff" * PLUS_BAR
     # A ring drawn across a bar would cut it; its pixels count as part of the bar.
