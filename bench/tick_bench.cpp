@@ -174,8 +174,8 @@ BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMicrosecond);
 
 // Timer1_Timer: the move, the tests, and the field drawn with the status texts, settled (redrawn
 // where it changed since the tick before).
-void BM_Tick(benchmark::State& state) {
-  Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+// The scene's ticks, one an iteration, counted by its segments and zones.
+void runTicks(benchmark::State& state, Scene& scene) {
   for (auto _ : state) {
     scene.rewind();
     if (!scene.tick()) {
@@ -185,6 +185,11 @@ void BM_Tick(benchmark::State& state) {
   }
   state.counters["segments"] = static_cast<double>(state.range(0));
   state.counters["zones"] = static_cast<double>(state.range(1));
+}
+
+void BM_Tick(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  runTicks(state, scene);
 }
 BENCHMARK(BM_Tick)
     ->ArgNames({"segments", "zones"})
@@ -196,15 +201,7 @@ BENCHMARK(BM_Tick)
 void BM_TickAtScale(benchmark::State& state) {
   constexpr double kScale = 1.57;
   Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), nullptr, kScale);
-  for (auto _ : state) {
-    scene.rewind();
-    if (!scene.tick()) {
-      state.SkipWithError("the tick did not redraw the whole field");
-      break;
-    }
-  }
-  state.counters["segments"] = static_cast<double>(state.range(0));
-  state.counters["zones"] = static_cast<double>(state.range(1));
+  runTicks(state, scene);
 }
 BENCHMARK(BM_TickAtScale)
     ->ArgNames({"segments", "zones"})

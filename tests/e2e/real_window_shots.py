@@ -29,17 +29,22 @@ def saver(outdir, prefix):
     return save
 
 
+def lit_menu(g, display):
+    """The menu with the new-game entry lit under the pointer."""
+    display.xdotool("mousemove", 0, 0)
+    ui.wait_menu(g)
+    g.move(*ui.ENTRY_POINTS[ui.NEW_GAME])
+    ui.wait_highlight(g, {ui.NEW_GAME}, "the new-game entry lights")
+    return g.shot()
+
+
 def fitted(outdir, width, height):
     """The menu with an entry lit, the prompt with an answer, a game a few ticks in."""
     save = saver(outdir, f"real-window-{width}x{height}-")
     with h.Display(width, height) as display:
         g = h.FittedGame(display)
         try:
-            display.xdotool("mousemove", 0, 0)
-            ui.wait_menu(g)
-            g.move(*ui.ENTRY_POINTS[ui.NEW_GAME])
-            ui.wait_highlight(g, {ui.NEW_GAME}, "the new-game entry lights")
-            save(g.shot(), "menu")
+            save(lit_menu(g, display), "menu")
             ui.open_settings(g)
             closed = ui.open_prompt(g, (1, 40))
             before = ui.region(g, g.shot(), ui.DESCRIPTION)
@@ -64,11 +69,7 @@ def fitted(outdir, width, height):
 def scale_one(outdir):
     save = saver(outdir, "real-window-")
     with h.Display(1024, 768) as display, h.running_game(display) as g:
-        display.xdotool("mousemove", 0, 0)
-        ui.wait_menu(g)
-        g.move(*ui.ENTRY_POINTS[ui.NEW_GAME])
-        ui.wait_highlight(g, {ui.NEW_GAME}, "the new-game entry lights")
-        save(g.shot(), "menu")
+        save(lit_menu(g, display), "menu")
 
         # The difficulty prompt with an answer typed, over the settings page.
         ui.open_settings(g)
