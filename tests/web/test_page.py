@@ -144,6 +144,45 @@ class PageTest(b.PageTestCase):
                 p.key(key)
                 ui.wait_highlight(p, lit, f"{key} moves the highlight")
 
+    def test_the_corner_button_during_a_game_neither_pauses_it_nor_lets_go_of_a_held_key(self):
+        # Full screen and back resizes the page, and the program redraws at the new scale; the
+        # player never left, so the game goes on and a held Left keeps turning the snake.
+        p, d = self.page, self.page.driver
+        self.wait_menu()
+        self.addCleanup(self.browser.cdp, "Emulation.clearDeviceMetricsOverride", {})
+        self.browser.cdp("Emulation.setDeviceMetricsOverride", {
+            "width": 1024, "height": 768, "screenWidth": 1024, "screenHeight": 768,
+            "deviceScaleFactor": 1, "mobile": False})
+        h.wait_until(lambda: self._fullscreen_button()[0], "the button shows")
+        ui.choose_easiest(p)  # 300 ms a tick: the circle is watched at leisure
+        for attempt in range(ui.ATTEMPTS):
+            ui.start_by_keys(p)
+            try:
+                self._switch_while_turning(d.find_element("id", "fullscreen"))
+                return
+            except ui.Crashed:  # a random zone on the circle: again in a fresh game
+                p.key("Escape")
+                self.wait_menu()
+        self.fail("the snake crashed early in every game")
+
+    def _switch_while_turning(self, button):
+        p, d = self.page, self.page.driver
+        p.key_down("Left")
+        try:
+            for full in (True, False):
+                button.click()
+                h.wait_until(lambda: d.execute_script("return !!document.fullscreenElement;")
+                             == full, "the browser follows")
+                # The head moving on is the game going on: a paused one would never move.
+                moves = ui.head_moves(p, 3)
+                turns = [ui.turn(ui.direction(a, b), ui.direction(b, c))
+                         for a, b, c in zip(moves, moves[1:], moves[2:])]
+                self.assertTrue(any(abs(t) >= TURNED_DEG for t in turns),
+                                f"full screen {full}: the held Left stopped turning: {moves}")
+                self.assertFalse(ui.paused(p, p.shot()), f"full screen {full}: paused")
+        finally:
+            p.key_up("Left")
+
     def _fullscreen_button(self):
         """Whether the full-screen button shows, and its box and the canvas's."""
         return self.page.driver.execute_script(
