@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""@file The floors and folders of the source tree, checked against the map that describes them.
+"""@file The floors, folders and names of the source tree, checked against the map of them.
 
     python3 tools/floors.py [ROOT]     exit 1, with a line a fault, when the tree breaks a rule
 
@@ -14,7 +14,10 @@ when one of its files includes the other's header. The rules:
   leave out (what the root .gitignore ignores aside);
 - no cycle: no unit uses, through others, a unit that uses it;
 - each file includes only from its own floor and those its row names, and library headers only
-  of the libraries its row names (the C++ library is everyone's).
+  of the libraries its row names (the C++ library is everyone's);
+- every path the map names in backticks outside its diagrams is a file or folder of the tree
+  (from the root, or the end of one: `sdl/window.cpp`, `runtime_touch.cpp`; a command by its
+  first word; * as in a shell), and every code name (`kName`, `Class::member`) is in the code.
 """
 import fnmatch
 import os
@@ -42,6 +45,10 @@ LIBRARIES = [
 SOURCE = (".h", ".cpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 PATH_CELL = re.compile(r"^`([^`\s]+)`$")
+NAMED = re.compile(r"`([^`\n]+)`")
+FENCE = re.compile(r"^```.*?^```", re.M | re.S)
+LOOKS_LIKE_PATH = re.compile(r"/|\.(h|cpp|c|py|js|md|sh|cmake|txt|in|json|html)$")
+CODE_NAME = re.compile(r"^[A-Za-z_]\w*(::~?[A-Za-z_]\w*)*$")
 
 
 class MapError(Exception):
@@ -115,7 +122,7 @@ def read_map(root):
         named.append(path_of(number, cells[0]))
         if not named[-1].endswith("/"):
             raise MapError(f"{MAP}:{number}: {cells[0]} is no folder (a folder ends in /)")
-    return floors, named
+    return floors, named, [m.group(1) for m in NAMED.finditer(FENCE.sub("", "\n".join(lines)))]
 
 
 # --- The tree ----------------------------------------------------------------------------------
@@ -155,6 +162,26 @@ def folders(root):
                 found.append(path)
         subs[:] = kept
     return found
+
+
+def tree_files(root):
+    """Every file of the tree, relative, but in .git and what git ignores."""
+    for folder in [""] + folders(root):
+        for name in sorted(os.listdir(os.path.join(root, folder))):
+            if os.path.isfile(os.path.join(root, folder, name)):
+                yield folder + name
+
+
+def code_words(root, paths):
+    """Every word of the tree's text files but the markdown ones."""
+    words = set()
+    for path in paths:
+        if not path.endswith(".md"):
+            with open(os.path.join(root, path), "rb") as f:
+                data = f.read()
+            if b"\0" not in data[:1024]:
+                words.update(re.findall(r"[A-Za-z_]\w*", data.decode("utf-8", "replace")))
+    return words
 
 
 def sources(root, tops):
@@ -232,6 +259,26 @@ def map_faults(root, floors, named):
     return out
 
 
+def name_faults(root, names):
+    """Paths the map names that the tree lacks, and code names the code lacks."""
+    paths = list(tree_files(root))
+    known = set(paths) | set(folders(root))
+    words = code_words(root, paths)
+
+    def exists(path):
+        tail = path.split(" ", 1)[0].rstrip("/")
+        return any(fnmatch.fnmatchcase(p.rstrip("/"), tail)
+                   or fnmatch.fnmatchcase(p.rstrip("/"), "*/" + tail) for p in known)
+
+    out = []
+    for name in sorted(names):
+        if LOOKS_LIKE_PATH.search(name.split(" ", 1)[0]) and not exists(name):
+            out.append(f"{MAP} names {name}, which is no file or folder of the tree")
+        elif CODE_NAME.match(name) and name.split("::")[-1].lstrip("~") not in words:
+            out.append(f"{MAP} names {name}, which is not in the code")
+    return out
+
+
 def include_faults(files, floors):
     """Each include from a floor its file may not use, or of a library it may not use."""
     rows = {path: (set(f), set(l)) for path, f, l in floors}
@@ -260,11 +307,13 @@ def include_faults(files, floors):
 
 def faults(root):
     try:
-        floors, named = read_map(root)
+        floors, named, names = read_map(root)
     except MapError as e:
         return [f"the map cannot be read: {e}"]
     files = dict(sources(root, [p for p, _, _ in floors if p.endswith("/")]))
-    out = map_faults(root, floors, named)
+    # The tables' own paths are the folder check's.
+    rows = {p for p, _, _ in floors} | set(named)
+    out = map_faults(root, floors, named) + name_faults(root, set(names) - rows)
     out += [" -> ".join(c) + ": an include cycle" for c in cycles(uses(files))]
     return out + include_faults(files, floors)
 

@@ -27,7 +27,9 @@ def map_text(floor_rows=FLOOR_ROWS, folder_rows=FOLDER_ROWS):
     """A map with the two tables, as docs/ARCHITECTURE.md writes them."""
     out = ["# The map", "", floors.FLOORS_MARK, "| Floor | Holds | May use |", "|---|---|---|"]
     out += [f"| `{path}` | a floor | {uses} |" for path, uses in floor_rows]
-    out += ["", "Prose between the tables.", "", floors.FOLDERS_MARK, "| Folder | Holds |", "|---|---|"]
+    out += ["", "Names: `kTwipsPerPixel` in `platform/units.h`, the window in `sdl/window.cpp`.",
+            "```", "A diagram's names are drawing: `platform/gone.h`, `kGone`.", "```",
+            "", floors.FOLDERS_MARK, "| Folder | Holds |", "|---|---|"]
     out += [f"| `{path}` | a folder |" for path in folder_rows]
     return "\n".join(out) + "\n"
 
@@ -36,11 +38,12 @@ def map_text(floor_rows=FLOOR_ROWS, folder_rows=FOLDER_ROWS):
 BASE = {
     "docs/ARCHITECTURE.md": map_text(),
     "fuzz/convert_fuzz.cpp": "",
-    "platform/units.h": "#include <cstdint>\n",
+    "platform/units.h": "#include <cstdint>\nconstexpr int kTwipsPerPixel = 15;\n",
     "platform/text.cpp": '#include <SDL_ttf.h>\n#include "platform/units.h"\n',
     "platform/headless/headless_backend.h": '#include "platform/units.h"\n',
     "platform/sdl_shared/events.h": '#include <SDL.h>\n#include "platform/units.h"\n',
     "platform/sdl/window.h": '#include <X11/Xlib.h>\n#include "platform/sdl_shared/events.h"\n',
+    "platform/sdl/window.cpp": '#include "platform/sdl/window.h"\n',
     "platform/web/browser.h": '#include <emscripten.h>\n#include "platform/sdl_shared/events.h"\n',
     "screens/designs.h": '#include "platform/units.h"\n',
     "game/module1.h": '#include "screens/designs.h"\n',
@@ -139,6 +142,9 @@ class Floors(unittest.TestCase):
             "names platform/web/, which does not exist": {"platform/web/browser.h": None},
             # An exception row outlives its file: the row goes with it.
             "names platform/text.cpp, which does not exist": {"platform/text.cpp": None},
+            # The names the map gives: a path by its end, a code name found in no code but the map.
+            "names sdl/window.cpp, which is no file or folder": {"platform/sdl/window.cpp": None},
+            "names kTwipsPerPixel, which is not in the code": {"platform/units.h": ""},
             "names docs/ among the folders and the floors both": {
                 "docs/ARCHITECTURE.md": map_text(FLOOR_ROWS + [("docs/", "—")]),
             },
