@@ -15,9 +15,10 @@ when one of its files includes the other's header. The rules:
 - no cycle: no unit uses, through others, a unit that uses it;
 - each file includes only from its own floor and those its row names, and library headers only
   of the libraries its row names (the C++ library is everyone's);
-- every path the map names in backticks outside its diagrams is a file or folder of the tree
-  (from the root, or the end of one: `sdl/window.cpp`, `runtime_touch.cpp`; a command by its
-  first word; * as in a shell), and every code name (`kName`, `Class::member`) is in the code.
+- every path the map names is a file or folder of the tree (from the root, or the end of one:
+  `sdl/window.cpp`, `runtime_touch.cpp`; a command by its first word; * as in a shell), and
+  every code name (`kName`, `Class::member`) is a word of a file that is not markdown: those in
+  backticks, and in its diagrams the file names and the names that look like code (DRAWN).
 """
 import fnmatch
 import os
@@ -49,6 +50,10 @@ NAMED = re.compile(r"`([^`\n]+)`")
 FENCE = re.compile(r"^```.*?^```", re.M | re.S)
 LOOKS_LIKE_PATH = re.compile(r"/|\.(h|cpp|c|py|js|md|sh|cmake|txt|in|json|html)$")
 CODE_NAME = re.compile(r"^[A-Za-z_]\w*(::~?[A-Za-z_]\w*)*$")
+# In a diagram, without backticks: a file, a qualified name, a camelCase word, a kConstant, a
+# member_.
+DRAWN = re.compile(r"[\w/]+\.(?:h|cpp)\b|\b\w+(?:::\w+)+"
+                   r"|\b[a-z]+[A-Z]\w*|\bk[A-Z]\w*|\b[a-z]\w*_\b")
 
 
 class MapError(Exception):
@@ -122,7 +127,13 @@ def read_map(root):
         named.append(path_of(number, cells[0]))
         if not named[-1].endswith("/"):
             raise MapError(f"{MAP}:{number}: {cells[0]} is no folder (a folder ends in /)")
-    return floors, named, [m.group(1) for m in NAMED.finditer(FENCE.sub("", "\n".join(lines)))]
+    return floors, named, names("\n".join(lines))
+
+
+def names(text):
+    """The paths and code names the map gives: in backticks, and drawn in its diagrams."""
+    given = [m.group(1) for m in NAMED.finditer(text)]
+    return given + [name for m in FENCE.finditer(text) for name in DRAWN.findall(m.group(0))]
 
 
 # --- The tree ----------------------------------------------------------------------------------

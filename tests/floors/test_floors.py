@@ -28,7 +28,7 @@ def map_text(floor_rows=FLOOR_ROWS, folder_rows=FOLDER_ROWS):
     out = ["# The map", "", floors.FLOORS_MARK, "| Floor | Holds | May use |", "|---|---|---|"]
     out += [f"| `{path}` | a floor | {uses} |" for path, uses in floor_rows]
     out += ["", "Names: `kTwipsPerPixel` in `platform/units.h`, the window in `sdl/window.cpp`.",
-            "```", "A diagram's names are drawing: `platform/gone.h`, `kGone`.", "```",
+            "```", " sdl/window.h ──► Window::show", "```",
             "", floors.FOLDERS_MARK, "| Folder | Holds |", "|---|---|"]
     out += [f"| `{path}` | a folder |" for path in folder_rows]
     return "\n".join(out) + "\n"
@@ -42,7 +42,8 @@ BASE = {
     "platform/text.cpp": '#include <SDL_ttf.h>\n#include "platform/units.h"\n',
     "platform/headless/headless_backend.h": '#include "platform/units.h"\n',
     "platform/sdl_shared/events.h": '#include <SDL.h>\n#include "platform/units.h"\n',
-    "platform/sdl/window.h": '#include <X11/Xlib.h>\n#include "platform/sdl_shared/events.h"\n',
+    "platform/sdl/window.h": '#include <X11/Xlib.h>\n#include "platform/sdl_shared/events.h"\n'
+                             "void show();\n",
     "platform/sdl/window.cpp": '#include "platform/sdl/window.h"\n',
     "platform/web/browser.h": '#include <emscripten.h>\n#include "platform/sdl_shared/events.h"\n',
     "screens/designs.h": '#include "platform/units.h"\n',
@@ -122,16 +123,19 @@ class Floors(unittest.TestCase):
                 "platform/web/browser.cpp": '#include "platform/sdl/window.h"\n',
             },
             "platform/headless/ may not use platform/sdl_shared/": {
-                "platform/headless/headless_backend.cpp": '#include "platform/sdl_shared/events.h"\n',
+                "platform/headless/backend.cpp": '#include "platform/sdl_shared/events.h"\n',
             },
-            "app/ may not use platform/sdl/": {"app/main.cpp": '#include "platform/sdl/window.h"\n'},
+            "app/ may not use platform/sdl/": {"app/main.cpp": '#include "platform/sdl/x.h"\n',
+                                               "platform/sdl/x.h": ""},
             # Libraries: SDL only in the SDL ports and the one named file, each where it is named.
             "screens/ may not use SDL2": {"screens/catalogue.cpp": "#include <SDL.h>\n"},
             "platform/ may not use SDL2": {"platform/canvas.cpp": "#include <SDL.h>\n"},
             "platform/headless/ may not use SDL2": {
                 "platform/headless/headless_backend.cpp": "#include <SDL.h>\n",
             },
-            "platform/sdl_shared/ may not use X11": {"platform/sdl_shared/pad.cpp": "#include <X11/Xlib.h>\n"},
+            "platform/sdl_shared/ may not use X11": {
+                "platform/sdl_shared/pad.cpp": "#include <X11/X.h>",
+            },
             "a library floors.py does not know": {"game/module1.cpp": "#include <curl/curl.h>\n"},
             # The folders: every one named, and every one named there.
             "bench/: a folder docs/ARCHITECTURE.md does not name": {"bench/tick_bench.cpp": ""},
@@ -142,9 +146,13 @@ class Floors(unittest.TestCase):
             "names platform/web/, which does not exist": {"platform/web/browser.h": None},
             # An exception row outlives its file: the row goes with it.
             "names platform/text.cpp, which does not exist": {"platform/text.cpp": None},
-            # The names the map gives: a path by its end, a code name found in no code but the map.
+            # The names the map gives (a path by its end, a code name found in no code but the map),
+            # and those its diagrams draw.
             "names sdl/window.cpp, which is no file or folder": {"platform/sdl/window.cpp": None},
             "names kTwipsPerPixel, which is not in the code": {"platform/units.h": ""},
+            "names Window::show, which is not in the code": {
+                "platform/sdl/window.h": '#include "platform/sdl_shared/events.h"\n',
+            },
             "names docs/ among the folders and the floors both": {
                 "docs/ARCHITECTURE.md": map_text(FLOOR_ROWS + [("docs/", "—")]),
             },
@@ -158,7 +166,7 @@ class Floors(unittest.TestCase):
         rows = FLOOR_ROWS
         cases = {
             "not one": good.replace(floors.FLOORS_MARK, "<!-- the floors -->"),
-            "no table headed Folder | Holds": good.replace("| Folder | Holds |", "| Folder | What |"),
+            "no table headed Folder | Holds": good.replace("| Folder | Holds |", "| Folder | Is |"),
             "no table headed Floor | Holds | May use": good.replace("|---|---|---|", ""),
             "2 cells, not 3": good.replace("| `game/` | a floor |", "| `game/` |"),
             "is not one path in backticks": good.replace("`menu/` | a floor", "menu/ | a floor"),
