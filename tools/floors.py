@@ -317,6 +317,7 @@ def include_faults(files, floors):
 
 
 def faults(root):
+    """A line for each rule the tree at root breaks, or the one reason its map cannot be read."""
     try:
         floors, named, names = read_map(root)
     except MapError as e:
