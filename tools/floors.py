@@ -17,8 +17,9 @@ when one of its files includes the other's header. The rules:
   of the libraries its row names (the C++ library is everyone's);
 - every path the map names is a file or folder of the tree (from the root, or the end of one:
   `sdl/window.cpp`, `runtime_touch.cpp`; a command by its first word; * as in a shell), and
-  every code name (`kName`, `Class::member`) is a word of a file that is not markdown: those in
-  backticks, and in its diagrams the file names and the names that look like code (DRAWN).
+  every code name is in a file that is not markdown (`kName` as a word, `Owner::member` as
+  written or beside the declaration of Owner): those in backticks, and in its diagrams the file
+  names and the names that look like code (DRAWN).
 """
 import fnmatch
 import os
@@ -183,16 +184,28 @@ def tree_files(root):
                 yield folder + name
 
 
-def code_words(root, paths):
-    """Every word of the tree's text files but the markdown ones."""
-    words = set()
+def code_texts(root, paths):
+    """The text of each of the tree's text files but the markdown ones."""
+    texts = []
     for path in paths:
         if not path.endswith(".md"):
             with open(os.path.join(root, path), "rb") as f:
                 data = f.read()
             if b"\0" not in data[:1024]:
-                words.update(re.findall(r"[A-Za-z_]\w*", data.decode("utf-8", "replace")))
-    return words
+                texts.append(data.decode("utf-8", "replace"))
+    return texts
+
+
+def in_code(name, texts, words):
+    """Whether the code has name: a word; Owner::member as written, or in a file that declares
+    Owner (a class, struct, enum or namespace) and has member."""
+    *owners, member = name.split("::")
+    if not owners:
+        return member in words
+    owner = owners[-1]
+    declares = re.compile(rf"\b(class|struct|enum|namespace)\s+(class\s+)?{owner}\b")
+    member_word = re.compile(rf"\b{re.escape(member.lstrip('~'))}\b")
+    return any(name in t or (declares.search(t) and member_word.search(t)) for t in texts)
 
 
 def sources(root, tops):
@@ -274,7 +287,8 @@ def name_faults(root, names):
     """Paths the map names that the tree lacks, and code names the code lacks."""
     paths = list(tree_files(root))
     known = set(paths) | set(folders(root))
-    words = code_words(root, paths)
+    texts = code_texts(root, paths)
+    words = {w for t in texts for w in re.findall(r"[A-Za-z_]\w*", t)}
 
     def exists(path):
         tail = path.split(" ", 1)[0].rstrip("/")
@@ -285,7 +299,7 @@ def name_faults(root, names):
     for name in sorted(names):
         if LOOKS_LIKE_PATH.search(name.split(" ", 1)[0]) and not exists(name):
             out.append(f"{MAP} names {name}, which is no file or folder of the tree")
-        elif CODE_NAME.match(name) and name.split("::")[-1].lstrip("~") not in words:
+        elif CODE_NAME.match(name) and not in_code(name, texts, words):
             out.append(f"{MAP} names {name}, which is not in the code")
     return out
 

@@ -43,7 +43,7 @@ BASE = {
     "platform/headless/headless_backend.h": '#include "platform/units.h"\n',
     "platform/sdl_shared/events.h": '#include <SDL.h>\n#include "platform/units.h"\n',
     "platform/sdl/window.h": '#include <X11/Xlib.h>\n#include "platform/sdl_shared/events.h"\n'
-                             "void show();\n",
+                             "class Window {\n  void show();\n};\n",
     "platform/sdl/window.cpp": '#include "platform/sdl/window.h"\n',
     "platform/web/browser.h": '#include <emscripten.h>\n#include "platform/sdl_shared/events.h"\n',
     "screens/designs.h": '#include "platform/units.h"\n',
@@ -150,8 +150,10 @@ class Floors(unittest.TestCase):
             # and those its diagrams draw.
             "names sdl/window.cpp, which is no file or folder": {"platform/sdl/window.cpp": None},
             "names kTwipsPerPixel, which is not in the code": {"platform/units.h": ""},
+            # A member moved to another class leaves the map's Owner::member behind.
             "names Window::show, which is not in the code": {
-                "platform/sdl/window.h": '#include "platform/sdl_shared/events.h"\n',
+                "platform/sdl/window.h": "class Window {};\n",
+                "platform/sdl/screen.h": "class Screen {\n  void show();\n};\n",
             },
             "names docs/ among the folders and the floors both": {
                 "docs/ARCHITECTURE.md": map_text(FLOOR_ROWS + [("docs/", "—")]),
