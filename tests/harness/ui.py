@@ -95,7 +95,12 @@ def wait_menu(game, what="the menu shows with nothing highlighted"):
 
 
 def wait_highlight(game, expected, what):
-    return game.wait(lambda s: highlighted(game, s) == expected, what)
+    def lit(shot):
+        try:
+            return highlighted(game, shot) == expected
+        except AssertionError:
+            return False  # a look amid a change; an entry drawn wrong shows at the timeout
+    return game.wait(lit, what)
 
 
 def open_settings(game):

@@ -539,7 +539,11 @@ class ScaledLooks:
         bad = total = 0
         for j, want in enumerate(rows):
             for i in range(0, len(want), 3):
-                got = shot.px(*self.geo.middle(x + i // 3, y + j))
+                sx, sy = self.geo.middle(x + i // 3, y + j)
+                if not (0 <= sx < shot.width and 0 <= sy < shot.height):
+                    # A look taken while the window was still being resized: not this one.
+                    return sum(len(r) // 3 for r in rows)
+                got = shot.px(sx, sy)
                 total += 1
                 if any(abs(a - b) > ScaledLooks.TOLERANCE for a, b in zip(got, want[i : i + 3])):
                     bad += 1
