@@ -4,29 +4,17 @@
 #include <memory>
 #include <string>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "app/program.h"
 #include "platform/backend.h"
 #include "platform/fatal_error.h"
 #include "platform/form.h"
+#include "platform/heap.h"
 #include "platform/program_name.h"
 #include "platform/runtime.h"
 #include "platform/units.h"
 #include "screens/designs.h"
 
 namespace {
-
-// Picture-sized buffers come and go with the screens: with a fixed threshold glibc maps each one
-// apart and gives it back when freed, instead of raising the threshold and keeping the memory in
-// the heap for good.
-void keepPicturesOutOfTheHeap() {
-#if defined(__GLIBC__)
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
-}
 
 // Pixels that cover a length in twips, the last one partly covered included.
 int wholePixels(double twips) {
@@ -43,7 +31,7 @@ std::unique_ptr<platform::Backend> probed(std::unique_ptr<platform::Backend> win
 #endif
 
 int main() {
-  keepPicturesOutOfTheHeap();
+  platform::keepLargeBuffersOutOfTheHeap();
   platform::setProgramName({.title = "Voltaris", .command = "voltaris"});
   // A player started from a menu or Explorer has no console: errors show in a box too.
   platform::presentFatalErrors();
