@@ -98,8 +98,13 @@ class FittedScaleTest(unittest.TestCase):
                         area = h.wait_until(
                             lambda: a if (a := client_area(g, window))[2:] == size else None,
                             f"the window takes {size}")
-                    g.geo = full.in_window(area)
-                    ui.wait_menu(g, f"{what} shows the menu at {g.geo.factor:.3g}")
+                    # Read the window's place with each look: the window manager may still
+                    # move or fit a new window after its first size was seen.
+                    def menu_in_place(shot):
+                        g.geo = full.in_window(client_area(g, window))
+                        return ui.menu_plain(g, shot)
+                    factor = full.in_window(area).factor
+                    g.wait(menu_in_place, f"{what} shows the menu at {factor:.3g}")
                     g.move(*ui.ENTRY_POINTS[ui.HELP])
                     ui.wait_highlight(g, {ui.HELP}, "the help entry lights under the pointer")
                     g.move(*ui.BACKGROUND_POINT)
