@@ -17,8 +17,8 @@ TICK_S = 0.3
 # How late the game's timer may wake, in seconds: far below the tick a missed or doubled tick
 # would shift the beat by.
 BEAT_SLACK = 0.05
-# Half the height of the band along the snake's row that shows each tick (the head is 41 high).
-BAND_HALF = 24
+# A held Left turns the snake this many degrees a tick, as the game tells its heading.
+TURN_DEG = 30
 
 
 class WindowPlay(test_game.GamePlay):
@@ -123,52 +123,58 @@ class MenuInAWindow(WindowPlay):
 
 
 class WindowModeTest(MenuInAWindow, h.WindowTestCase):
-    def test_a_game_keeps_its_beat_through_both_keys_both_ways(self):
+    def test_a_game_keeps_its_beat_and_a_held_left_through_both_keys_both_ways(self):
         g = self.game
 
-        def tick_seen(row):
-            """Looks until the band of the field along the snake's row changes, as it does on a
-            tick and only then. Returns when the tick came at the earliest and latest (between
-            the last look that missed it and the one that saw it) and the head's new place.
-            Looking at the band alone keeps the looks, and so those times, close together."""
-            band = lambda shot: g.region(shot, 0, row - BAND_HALF, h.DESIGN_W, 2 * BAND_HALF)
-            earliest = start = time.monotonic()
-            first = band(g.shot())
+        def tick_seen():
+            """Waits for the game's next tick as the game tells it. Returns when the tick came at
+            the earliest and latest (the last moment its frame had not come, the moment it did)
+            and the index of its frame. Frames that move nothing (a switch's repaint) are no
+            tick."""
+            n, last = g.probe.count(), g.probe.latest().head
+            earliest = time.monotonic()
             while True:
-                before = time.monotonic()
-                shot = g.shot()
-                if ui.summary_shown(g, shot):
-                    raise ui.Crashed()
-                if band(shot) != first:
-                    return earliest, time.monotonic(), ui.head_centre(g, shot)
-                self.assertLess(before - start, h.DEFAULT_WAIT_S, "the snake stopped")
-                earliest = before
+                frames = g.probe.since(n, h.DEFAULT_WAIT_S)
+                for k, f in enumerate(frames):
+                    if f.over:
+                        raise ui.Crashed()
+                    if f.head != last:
+                        return earliest, time.monotonic(), n + k
+                n += len(frames)
+                earliest = time.monotonic()
+
+        def ticks_between(first, last):
+            """The headings of the ticks from frame first to frame last, both included."""
+            frames = g.probe.since(first, h.DEFAULT_WAIT_S)[: last - first + 1]
+            return [f.heading for f, before in zip(frames[1:], frames) if f.head != before.head]
 
         def scenario(switches):
-            row = ui.head_moves(g, 1)[0][1]
-            a0, b0, p0 = tick_seen(row)
-            for keys, windowed in switches:
-                self.switch(keys, windowed)
-            g.shot()  # the last switch's repaint done
-            a1, b1, p1 = tick_seen(row)
-            self.assertIsNotNone(p0)
-            self.assertIsNotNone(p1)
-            # Straight on, a step a tick, and as many steps as the time between allowed for.
-            self.assertEqual(p1[1], p0[1], "the snake turned")
-            steps = (p1[0] - p0[0]) / ui.STEP
-            self.assertAlmostEqual(steps, round(steps), delta=0.1, msg=f"{p0} to {p1}")
-            beat = round(steps) * TICK_S
+            # Held, Left circles the snake, which then never meets a wall however long the
+            # switches take on a busy machine; and it must keep turning through them.
+            with self.display.held("Left"):
+                heading = g.probe.latest().heading
+                h.wait_until(lambda: g.probe.latest().over or
+                             g.probe.latest().heading != heading, "Left turns the snake")
+                a0, b0, i0 = tick_seen()
+                for keys, windowed in switches:
+                    self.switch(keys, windowed)
+                a1, b1, i1 = tick_seen()
+            headings = [g.probe.since(i0, 1)[0].heading] + ticks_between(i0, i1)
+            turns = [(b - a) % 360 for a, b in zip(headings, headings[1:])]
+            self.assertEqual(set(turns), {TURN_DEG}, f"headings tick by tick: {headings}")
+            # As many ticks as the time between allowed for: none missed, none doubled.
+            beat = len(turns) * TICK_S
             self.assertTrue(a1 - b0 - BEAT_SLACK <= beat <= b1 - a0 + BEAT_SLACK,
-                            f"{steps:.0f} moves in {a1 - b0:.2f} to {b1 - a0:.2f} s")
+                            f"{len(turns)} ticks in {a1 - b0:.2f} to {b1 - a0:.2f} s")
             g.key("Escape")
             ui.wait_menu(g, "Escape leaves the game")
 
-        # Both ways in one game, the other keys in another: a snake running straight from the
-        # start meets the wall in about 6 s, which four switches on a busy machine outlast.
+        # Both ways in one game, the other keys in another.
         for switches in ((("F11", True), ("alt+Return", False)),
                          (("alt+KP_Enter", True), ("F11", False))):
             with self.subTest(switches):
                 self.in_fresh_games(lambda: scenario(switches))
+
 
 class BigScreenTest(MenuInAWindow, h.WindowTestCase):
     """A screen that enlarges the full screen twice, with room for a window twice as big: the
