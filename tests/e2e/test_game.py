@@ -3,6 +3,7 @@
 # loss, crash, leaving, and keys held across a click that changes the screen. The game is its test
 # build, which tells each frame it shows: the tests follow the snake tick by tick, however slowly
 # a busy machine lets them look.
+import math
 import shutil
 import subprocess
 import time
@@ -22,6 +23,9 @@ HOLD_S = 1.5
 # battery not reached in this many ticks (circling it, say) counts as a game in the way.
 AIM_DEG = 15
 CHASE_TICKS = 60
+# The tightest circle the snake runs, turning 30 degrees a tick: a battery inside it on the side
+# it turns to is only circled, so the snake runs straight on until the battery lies outside.
+TURN_RADIUS = ui.STEP / (2 * math.sin(math.radians(15)))
 # Games to try: a zone may lie across the way, or the battery be the one of 9 V.
 CHASE_ATTEMPTS = 6
 # The batteries' volts by picture; the 9 V one alone writes no decimal separator.
@@ -124,11 +128,12 @@ class GamePlay:
         300 ms a tick a slow first look may have missed a tick or more."""
         return ui.first_frame(self, self.game, shot, self.ticks_since_start())
 
-    def chase(self, target, positions):
+    def chase(self, target, positions, held=None):
         """Steers the head from its last two positions onto `target` by held arrow keys, a tick
         at a time, until the game has collected a battery; returns screenshots from before and
-        after. Each turn is chosen from the newest place the game told of."""
-        g, held = self.game, None
+        after. Each turn is chosen from the newest place the game told of. held: the arrow
+        already held down, which the chase takes over."""
+        g = self.game
         x, y, w, hgt = ui.VOLTAGE_TEXT
         first = g.shot()
         before = g.region(first, x, y, w, hgt)
@@ -138,6 +143,8 @@ class GamePlay:
             for _ in range(CHASE_TICKS):
                 off = ui.turn(ui.direction(*positions[-2:]), ui.direction(positions[-1], target))
                 key = "Left" if off > AIM_DEG else "Right" if off < -AIM_DEG else None
+                if key and within_turn(positions[-2:], target, key == "Left"):
+                    key = None
                 if key != held:
                     if held:
                         self.display.xdotool("keyup", held)
@@ -152,6 +159,15 @@ class GamePlay:
             if held:
                 self.display.xdotool("keyup", held)
         raise InTheWay()
+
+
+def within_turn(last_two, target, left):
+    """Whether target lies inside the circle the head, moving from last_two[0] to last_two[1],
+    would run on turning left (or right) every tick."""
+    (x, y), heading = last_two[1], math.radians(ui.direction(*last_two))
+    side = heading + (math.pi / 2 if left else -math.pi / 2)
+    centre = (x + TURN_RADIUS * math.cos(side), y - TURN_RADIUS * math.sin(side))
+    return math.dist(centre, target) < TURN_RADIUS
 
 
 class GameTest(GamePlay, h.WindowTestCase):
@@ -331,14 +347,24 @@ class RegionalCommaTest(GamePlay, h.WindowTestCase):
         g = self.game
 
         def scenario():
-            field, _ = self.first_frame(g.shot())
-            found = [field.find(ui.BATTERY_PICTURES, box)
-                     for box in ui.clusters(field.unexplained(), reach=6)]
-            name, bx, by = next(f for f in found if f is not None and f[0] != ui.ZONE)
-            if VOLTS[name] == int(VOLTS[name]):
-                raise InTheWay()
-            side = ui.picture(name).width
-            return name, self.chase((bx + side / 2, by + side / 2), ui.head_moves(g, 2))
+            shot = g.shot()
+            # The snake circles while the field is read: on a busy machine reading it may take
+            # longer than the run into a wall.
+            self.display.xdotool("keydown", "Left")
+            try:
+                field, _ = self.first_frame(shot)
+                found = [field.find(ui.BATTERY_PICTURES, box)
+                         for box in ui.clusters(field.unexplained(), reach=6)]
+                name, bx, by = next(f for f in found if f is not None and f[0] != ui.ZONE)
+                if VOLTS[name] == int(VOLTS[name]):
+                    raise InTheWay()
+                side = ui.picture(name).width
+                shots = self.chase((bx + side / 2, by + side / 2), ui.head_moves(g, 2), "Left")
+            finally:
+                self.display.xdotool("keyup", "Left")
+            if abs(g.probe.latest().volts - VOLTS[name]) > 0.01:
+                raise InTheWay()  # the circling snake collected another battery first
+            return name, shots
 
         name, (before, after) = self.in_fresh_games(scenario, CHASE_ATTEMPTS)
         # "Získané napětí: " stays where it was; where "0 V" stood, the number is now written
