@@ -63,14 +63,21 @@ TEST(Compositor, SettlesTheFrontFormsBoxesNestedOnesTooBeforeComposing) {
     parts.compositor.presentIfDirty();
   }
 
+  // The form as it is with its box settled by hand (as screenshots do).
+  auto settled = [&](Form& form) {
+    form.pictureBox("Inner").settledSurface();
+    return parts.compositor.render(form);
+  };
   drawRing(a, 1800);
   drawRing(b, 1800);  // behind a
   parts.compositor.presentIfDirty();
-  EXPECT_EQ(parts.backend.screen(), parts.compositor.render(a));
+  const Canvas shownA = parts.backend.screen();
+  EXPECT_EQ(shownA, settled(a));
 
   b.Show();
   parts.compositor.presentIfDirty();
-  EXPECT_EQ(parts.backend.screen(), parts.compositor.render(b));
+  const Canvas shownB = parts.backend.screen();
+  EXPECT_EQ(shownB, settled(b));
 }
 
 }  // namespace
