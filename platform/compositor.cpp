@@ -73,13 +73,14 @@ void Compositor::invalidateUncovered() {
 
 // Only the front form is composed (forms fill the whole screen): a box on another settles when
 // its form comes to the front.
-void Compositor::settleFront() {
-  if (const Form* f = stack_.frontForm()) settleBoxes(f->controls());
+const Form* Compositor::settleFront() {
+  const Form* f = stack_.frontForm();
+  if (f) settleBoxes(f->controls());
+  return f;
 }
 
-void Compositor::compose(Canvas& target, bool intoWindow) {
+void Compositor::compose(Canvas& target, const Form* f, bool intoWindow) {
   if (dirty_.empty()) return;
-  const Form* f = stack_.frontForm();
   const InputDialog* prompt = stack_.prompt();
   const std::vector<Rect> rects = std::exchange(dirty_, {});
   bool underPrompt = false;
@@ -106,7 +107,7 @@ void Compositor::compose(Canvas& target, bool intoWindow) {
       paint(r);
       continue;
     }
-    if (!clips) clips = overWindowBackground();
+    if (!clips) clips = overWindowBackground(f);
     if (clips->empty()) paint(r);
     for (const Rect& c : *clips) paint(r.intersect(c));
   }
@@ -118,8 +119,7 @@ void Compositor::compose(Canvas& target, bool intoWindow) {
 // The window keeps the colour it was made with wherever nothing else was ever composed: where
 // the front form shows that colour, composing there would only write the same pixels again (and
 // touch pages of shared memory nothing else needs). Empty when everything must be composed.
-std::vector<Rect> Compositor::overWindowBackground() {
-  const Form* f = stack_.frontForm();
+std::vector<Rect> Compositor::overWindowBackground(const Form* f) {
   const std::optional<Pixel> painted = backend_.windowBackground();
   if (!f || !painted || toPixel(f->BackColor) != *painted) {
     paintedOverBackground_ = {deviceScreen()};
@@ -150,13 +150,13 @@ std::vector<Rect> Compositor::overWindowBackground() {
 
 const Canvas& Compositor::frame() {
   followScale();
-  settleFront();
+  const Form* front = settleFront();
   const Rect screen = deviceScreen();
   if (frame_.width() != screen.w || frame_.height() != screen.h) {
     frame_ = Canvas(screen.w, screen.h, kNoForm);
     invalidateAll();
   }
-  compose(frame_);
+  compose(frame_, front);
   return frame_;
 }
 
@@ -179,7 +179,7 @@ void Compositor::presentIfDirty() {
 
 Canvas* Compositor::composeIntoWindow() {
   followScale();
-  settleFront();
+  const Form* front = settleFront();
   Canvas* window = backend_.screenCanvas();
   const Rect screen = deviceScreen();
   if (!window || window->width() != screen.w || window->height() != screen.h) {
@@ -196,7 +196,7 @@ Canvas* Compositor::composeIntoWindow() {
     paintedOverBackground_.clear();
     invalidateUncovered();
   }
-  compose(*window, true);
+  compose(*window, front, true);
   return window;
 }
 

@@ -43,13 +43,13 @@ class Compositor final : public Composing {
  private:
   // The backend's scale changed: everything is drawn again at the new one.
   void followScale();
-  // The front form's picture boxes finish their drawing (see PictureBox::settle).
-  void settleFront();
+  // The front form (nullptr: none), its picture boxes' drawing finished (PictureBox::settle).
+  const Form* settleFront();
   Rect deviceScreen() const;
-  // Paints dirty_ into target and moves it to presentDirty_; into the window, only where
-  // overWindowBackground says.
-  void compose(Canvas& target, bool intoWindow = false);
-  std::vector<Rect> overWindowBackground();
+  // Paints dirty_ of the front form into target and moves it to presentDirty_; into the window,
+  // only where overWindowBackground says.
+  void compose(Canvas& target, const Form* front, bool intoWindow = false);
+  std::vector<Rect> overWindowBackground(const Form* front);
   // Composes into the window's own pixels and returns them; nullptr where the backend has none
   // of the screen's size.
   Canvas* composeIntoWindow();
