@@ -30,8 +30,9 @@ class ControlHost {
  public:
   // Marks a form-pixel rectangle as changed (nothing while the form is hidden).
   virtual void invalidate(Rect pixels) const = 0;
-  // The run time's side for forms and controls.
-  virtual FormHost& host() const = 0;
+  // The screen's scale and its count of compositions (picture boxes draw at the one and report
+  // against the other).
+  virtual const Composing& composing() const = 0;
 
  protected:
   ~ControlHost() = default;

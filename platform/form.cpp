@@ -10,12 +10,13 @@ namespace platform {
 
 Form::Form(FormHost& host, const FormDesign& design)
     : BackColor(design.backColor), host_(host), design_(design) {
-  host_.attach(this);
+  host_.stacking().attach(this);
 }
 
 Form::~Form() {
   Unload();
-  host().detach(this);
+  host().stacking().detach(this);
+  host().composing().invalidateAll();
 }
 
 void Form::Show() {
@@ -26,15 +27,16 @@ void Form::Show() {
     if (!loaded_) return;  // the load handler unloaded its own form
   }
   visible_ = true;
-  host().bringToFront(this);  // and repaints
+  host().stacking().bringToFront(this);
+  host().composing().invalidateAll();
   host().setCaption(design_.caption, design_.icon);
 }
 
 void Form::Hide() {
   if (!visible_) return;
   visible_ = false;
-  host().frontChanged();
-  host().invalidateAll();
+  host().stacking().frontChanged();
+  host().composing().invalidateAll();
   releasePictures();
 }
 
@@ -55,13 +57,13 @@ void Form::Unload() {
   Hide();
   // Unload is usually called from one of this form's own handlers, which is still running: the
   // run time keeps the objects until the outermost handler returns.
-  host().formUnloaded(this);
+  host().stacking().formUnloaded(this);
   for (auto& t : timers_) {
     t->setEnabled(false);
-    host().retire(std::move(t));
+    host().stacking().retire(std::move(t));
   }
   releasePictures();
-  for (auto& c : controls_) host().retire(std::move(c));
+  for (auto& c : controls_) host().stacking().retire(std::move(c));
   timers_.clear();
   controls_.clear();
   all_.clear();
@@ -218,7 +220,7 @@ void decodeVisible(const std::vector<ControlDesign>& designs) {
 void decodeAhead(const FormDesign& design) { decodeVisible(design.controls); }
 
 void Form::invalidate(Rect pixels) const {
-  if (visible_) host().invalidate(pixels);
+  if (visible_) host().composing().invalidate(pixels);
 }
 
 }  // namespace platform

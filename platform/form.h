@@ -24,7 +24,8 @@ class Form : public ControlHost {
   Form& operator=(const Form&) = delete;
 
   // The run time's side for forms and controls (platform/form_host.h).
-  FormHost& host() const override { return host_; }
+  FormHost& host() const { return host_; }
+  const Composing& composing() const override { return host_.composing(); }
   const FormDesign& design() const { return design_; }
 
   // Loads the form if it is not loaded (building its controls, then running onLoad once),

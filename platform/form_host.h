@@ -1,6 +1,7 @@
-// @file What forms and controls need of the run time, apart from what the screens use: the
-// forms' stacking, what must be composed again, objects kept alive through a handler, the clock.
-// The run time implements it; forms and controls see no more of it than this.
+// @file What forms and controls need of the run time, apart from what the screens use, in two
+// parts, each implemented by the object that does that job: the forms' stacking and the objects
+// kept alive through a handler (FormStack), and what must be composed again at which scale
+// (Compositor). The run time hands both out, with its clock and the window's caption.
 #pragma once
 
 #include <cstdint>
@@ -14,10 +15,10 @@ namespace platform {
 
 class Control;
 class Form;
-class PictureBox;
 class Timer;
 
-class FormHost {
+// The forms' order and the lifetime of their objects (platform/form_stack.h).
+class FormStacking {
  public:
   // Forms come and go, and change places in front.
   virtual void attach(Form* form) = 0;
@@ -31,6 +32,15 @@ class FormHost {
   virtual void retire(std::unique_ptr<Control> control) = 0;
   virtual void retire(std::unique_ptr<Timer> timer) = 0;
 
+ protected:
+  ~FormStacking() = default;
+};
+
+// What changed on the screen, and the scale it is composed at (platform/compositor.h). Controls
+// see it read-only: the scale and the count of compositions; they report changes through their
+// form.
+class Composing {
+ public:
   // Logical screen pixels to compose again.
   virtual void invalidate(Rect screenPixels) = 0;
   virtual void invalidateAll() = 0;
@@ -38,10 +48,16 @@ class FormHost {
   virtual std::uint64_t composeGeneration() const = 0;
   // Device pixels per logical pixel of the screen being composed: picture boxes draw at it.
   virtual PixelScale pixelScale() const = 0;
-  // A picture box has drawing to settle before the screen is composed (see PictureBox::settle).
-  virtual void settleBeforeComposing(PictureBox* box) = 0;
-  virtual void forgetBox(PictureBox* box) = 0;  // it is going away
 
+ protected:
+  ~Composing() = default;
+};
+
+// The run time as forms and timers see it.
+class FormHost {
+ public:
+  virtual FormStacking& stacking() = 0;
+  virtual Composing& composing() = 0;
   // The backend's clock, for timers.
   virtual std::int64_t nowMs() const = 0;
   // The window's caption and icon, of the form in front.

@@ -38,8 +38,6 @@ PictureBox::PictureBox(ControlHost& form, PictureBox* container, const ControlDe
       Font(design.font),
       background_(design.picture) {}
 
-PictureBox::~PictureBox() { form().host().forgetBox(this); }
-
 void PictureBox::paintBackground(Canvas& canvas, int x, int y, Rect area,
                                  const SurfaceGrid& grid) const {
   // A box is cleared often; where the picture covers the area, one copy is enough.
@@ -59,7 +57,7 @@ void PictureBox::paintBackground(Canvas& canvas, int x, int y, Rect area,
 }
 
 SurfaceGrid PictureBox::currentGrid() const {
-  const PixelScale scale = form().host().pixelScale();
+  const PixelScale scale = form().composing().pixelScale();
   if (scale.isOne()) return {};
   const Rect r = formPixelRect();
   return {scale, r.x, r.y};
@@ -140,7 +138,7 @@ void PictureBox::markDrawn(Rect pixels) {
   if (!visible()) return;
   pixels = pixels.intersect(surface_.bounds());
   if (pixels.empty()) return;
-  const std::uint64_t generation = form().host().composeGeneration();
+  const std::uint64_t generation = form().composing().composeGeneration();
   if (generation != reportedGeneration_) {
     reported_.clear();
     reportedGeneration_ = generation;
@@ -171,7 +169,6 @@ void PictureBox::Cls() {
     previous_ = std::move(ops_);
     ops_.clear();
     state_ = State::Deferred;
-    form().host().settleBeforeComposing(this);
     return;
   }
   ensureSurface();

@@ -21,13 +21,12 @@ inline constexpr unsigned kSrcPaint = 0x00EE0086u;
 // Drawing coordinates are twips (single precision, may be fractional).
 //
 // What is drawn after a Cls is kept (platform/retained.h). The next Cls does not repaint at
-// once: the drawing that follows is collected, and settle(), which the run time calls before it
-// composes the screen, redraws only where it differs from the last, with the same pixels a
-// full redraw gives.
+// once: the drawing that follows is collected, and settle(), which the compositor calls for the
+// front form's boxes before it composes the screen, redraws only where it differs from the last,
+// with the same pixels a full redraw gives.
 class PictureBox : public Control {
  public:
   PictureBox(ControlHost& form, PictureBox* container, const ControlDesign& design);
-  ~PictureBox() override;
 
   // Children, front first.
   const std::vector<std::unique_ptr<Control>>& children() const { return children_; }

@@ -1,9 +1,10 @@
-// @file The run time: the event loop, timers, dispatch of keys and mouse to the front form or
-// the open prompt, and the global services (input, fingers, forms and composing: runtime_*.cpp).
+// @file The run time: the global services and the one event loop with its timers (the dispatch
+// of input: runtime_input.cpp).
 #include "platform/runtime.h"
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <utility>
 
 #include "platform/fatal_error.h"
@@ -20,11 +21,9 @@ constexpr float kRndScale = 1.0f / static_cast<float>(1u << kRndBits);
 }  // namespace
 
 Runtime::Runtime(Backend& backend, DialogLook promptLook)
-    : backend_(backend), promptLook_(std::move(promptLook)), scale_(backend.pixelScale()) {
+    : backend_(backend), promptLook_(std::move(promptLook)) {
   seedRnd(0);
 }
-
-Runtime::~Runtime() { freeRetired(); }
 
 double Runtime::ScreenWidth() const { return pixelsToTwips(backend_.screenWidth()); }
 double Runtime::ScreenHeight() const { return pixelsToTwips(backend_.screenHeight()); }
@@ -46,25 +45,24 @@ std::string Runtime::InputBox(const std::string& prompt, const std::string& titl
   if (std::optional<std::string> scripted = backend_.scriptedAnswer(prompt, title)) {
     return *scripted;
   }
-  dialog_ = std::make_unique<InputDialog>(prompt, title, backend_.screenWidth(),
-                                          backend_.screenHeight(), promptLook_);
-  pressed_ = nullptr;  // a press made before the prompt is no click after it
+  stack_.openPrompt(std::make_unique<InputDialog>(prompt, title, backend_.screenWidth(),
+                                                  backend_.screenHeight(), promptLook_));
+  const InputDialog& dialog = *stack_.prompt();
   forgetPresses();
-  frontChanged();
-  invalidate(dialog_->bounds());
-  backend_.promptOpened(dialog_->field());
+  compositor_.invalidate(dialog.bounds());
+  backend_.promptOpened(dialog.field());
   // Closed however the loop is left: an answer, the end, or a handler's error on its way out.
   struct Close {
     Runtime& rt;
     ~Close() {
       rt.backend_.promptClosed();
-      rt.invalidate(rt.dialog_->bounds());
-      rt.dialog_.reset();
+      rt.compositor_.invalidate(rt.stack_.prompt()->bounds());
+      rt.stack_.closePrompt();
       rt.forgetPresses();
     }
   } close{*this};
   loop(std::nullopt, true);
-  return dialog_->outcome() == InputDialog::Outcome::Ok ? dialog_->text() : std::string();
+  return dialog.outcome() == InputDialog::Outcome::Ok ? dialog.text() : std::string();
 }
 
 // --- The loop -------------------------------------------------------------------
@@ -93,7 +91,7 @@ void Runtime::loop(std::optional<std::int64_t> end, bool untilAnswered) {
   while (!ended_ && !(untilAnswered && answered())) {
     fireDueTimers();
     if (ended_) break;
-    presentIfDirty();
+    compositor_.presentIfDirty();
     const std::int64_t now = backend_.nowMs();
     if (end && now >= *end) break;
     // Sleep until the next timer is due, or the end; with neither, until an event comes.
@@ -112,19 +110,20 @@ void Runtime::pump() {
     if (ended_ || !backend_.waitEvent(e, 0)) break;
     dispatch(e);
   }
-  if (!ended_) presentIfDirty();
+  if (!ended_) compositor_.presentIfDirty();
 }
 
 bool Runtime::answered() const {
-  return dialog_ && dialog_->outcome() != InputDialog::Outcome::Open;
+  const InputDialog* prompt = stack_.prompt();
+  return prompt && prompt->outcome() != InputDialog::Outcome::Open;
 }
 
 // Timers tick only from the loop itself, never inside a handler or while a prompt is up.
-bool Runtime::timersHeld() const { return dispatchDepth_ > 0 || dialog_ != nullptr; }
+bool Runtime::timersHeld() const { return stack_.inHandler() || stack_.prompt() != nullptr; }
 
 std::int64_t Runtime::nextTimerDue() const {
   std::int64_t next = -1;
-  for (const Form* f : forms_) {
+  for (const Form* f : stack_.forms()) {
     for (const auto& t : f->timers()) {
       if (t->running() && (next < 0 || t->nextDue() < next)) {
         next = t->nextDue();
@@ -138,7 +137,7 @@ void Runtime::fireDueTimers() {
   if (timersHeld() || ended_) return;
   const std::int64_t now = backend_.nowMs();
   std::vector<Timer*> due;
-  for (const Form* f : forms_) {
+  for (const Form* f : stack_.forms()) {
     for (const auto& t : f->timers()) {
       if (t->running() && t->nextDue() <= now) due.push_back(t.get());
     }
@@ -147,7 +146,7 @@ void Runtime::fireDueTimers() {
   std::stable_sort(due.begin(), due.end(),
                    [](const Timer* a, const Timer* b) { return a->nextDue() < b->nextDue(); });
   // One scope for the whole batch: a handler that unloads a form keeps the later timers valid.
-  DispatchScope scope(*this);
+  FormStack::DispatchScope scope(stack_);
   for (Timer* t : due) {
     if (ended_) break;
     t->fireIfDue(now);

@@ -1,38 +1,31 @@
 // @file The run time as the screens see it: the global services (screen size, random numbers,
-// beep, touch screen, input box, end) and the one event loop. Forms and controls reach the rest
-// through platform/form_host.h, which it implements.
+// beep, touch screen, input box, end), the one event loop with its timers, and the dispatch of
+// keys and the mouse to the front form or the open prompt. It owns the form stack, the
+// compositor and the fingers, and hands the first two to forms (platform/form_host.h).
 #pragma once
 
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <optional>
 #include <random>
 #include <string>
-#include <vector>
 
 #include "platform/backend.h"
 #include "platform/canvas.h"
+#include "platform/compositor.h"
 #include "platform/dialog_look.h"
+#include "platform/fingers.h"
 #include "platform/form.h"
 #include "platform/form_host.h"
+#include "platform/form_stack.h"
 #include "platform/press_count.h"
 
 namespace platform {
-
-class InputDialog;
-
-// A second tap of the finger that is the mouse is a double-click's second press within this
-// time of the tap before (the desktops' usual double-click time) and this far from it, in
-// logical pixels (about a fingertip on a phone showing the picture across its screen).
-inline constexpr std::int64_t kDoubleTapMs = 500;
-inline constexpr int kDoubleTapDistance = 40;
 
 class Runtime final : public FormHost {
  public:
   // promptLook: how InputBox's dialog looks and what its buttons say.
   explicit Runtime(Backend& backend, DialogLook promptLook = {});
-  ~Runtime();
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
@@ -67,25 +60,12 @@ class Runtime final : public FormHost {
   void pump();
 
   // Composes the screen from the visible forms (front form on top), at the backend's scale.
-  const Canvas& frame();
+  const Canvas& frame() { return compositor_.frame(); }
   // Composes only one form over its background, at screen size and the backend's scale (tests,
   // screenshots), its picture boxes settled first.
-  Canvas render(const Form& form);
+  Canvas render(const Form& form) { return compositor_.render(form); }
 
  private:
-  // Counts handlers on the stack; objects retired inside them are freed when the outermost ends.
-  struct DispatchScope {
-    explicit DispatchScope(Runtime& rt) : rt_(rt) { ++rt_.dispatchDepth_; }
-    ~DispatchScope() {
-      if (--rt_.dispatchDepth_ == 0) rt_.freeRetired();
-    }
-    DispatchScope(const DispatchScope&) = delete;
-    DispatchScope& operator=(const DispatchScope&) = delete;
-
-   private:
-    Runtime& rt_;
-  };
-
   // The one loop: timers, presenting, the next event. Until End, the given time on the
   // backend's clock, or (for the input box) an answer.
   void loop(std::optional<std::int64_t> end, bool untilAnswered = false);
@@ -98,106 +78,38 @@ class Runtime final : public FormHost {
   void keyUp(int key, int shift);
   void releaseHeldKeys();
   void dispatchMouse(const Event& e);
+  // The mouse or the keys a finger stands for.
+  void dispatchFinger(const Event& e);
   // The press's count as the system makes it (Event::clicks held to the backend's rule).
   int countPress(const Event& press);
   // The window a press at x, y is on: the prompt, a picture box, or the front form.
   const void* windowAt(int x, int y) const;
   // Presses and taps before a prompt opened or closed were on another window.
   void forgetPresses();
-  // Touch: a finger is the mouse where the mouse is listened to (and on a prompt), elsewhere in
-  // the focused picture box an arrow key held while it stays down.
-  void fingerDown(const Event& e);
-  void fingerMove(const Event& e);
-  void fingerUp(const Event& e);
-  bool listensForMouse(int x, int y) const;
-  // The finger, moved onto a small target it just misses.
-  Event withinReach(const Event& finger) const;
-  int arrowUnder(int x, int y) const;  // 0 outside the focused picture box
-  void mouseFromFinger(Event::Type type, const Event& finger, int clicks = 1);
-  int tapClicks(const Event& finger);  // counts taps in quick succession, as clicks are counted
   void lostFocus();
   void toDialog(const Event& e);
-  Form* frontForm() const;
-  PictureBox* focusedBox() const;  // the front form's focused picture box, if any
 
-  // Forms and their objects (FormHost).
-  void attach(Form* form) override;
-  void detach(Form* form) override;
-  void bringToFront(Form* form) override;
-  // A form was shown, hidden or unloaded, or a prompt opened or answered.
-  void frontChanged() override { ++frontChanges_; }
-  // A form is unloading: forget any pointer into its controls (the pressed control).
-  void formUnloaded(Form* form) override;
-  // Freed once the current handler returns.
-  void retire(std::unique_ptr<Control> control) override;
-  void retire(std::unique_ptr<Timer> timer) override;
-  void freeRetired();
+  // FormHost.
+  FormStacking& stacking() override { return stack_; }
+  Composing& composing() override { return compositor_; }
   std::int64_t nowMs() const override { return backend_.nowMs(); }
   void setCaption(const std::string& caption, const Picture* icon) override {
     backend_.setCaption(caption, icon);
   }
 
-  // Composing and presenting, in device pixels (the logical screen at scale_).
-  void invalidate(Rect screenPixels) override;  // logical, as forms and the prompt say
-  void invalidateAll() override;
-  std::uint64_t composeGeneration() const override { return composeGeneration_; }
-  PixelScale pixelScale() const override { return scale_; }
-  // The backend's scale changed: everything is drawn again at the new one.
-  void followScale();
-  Rect deviceScreen() const;
-  // The window was shown or uncovered: where the window system has painted the front form's
-  // background colour itself, only the form's controls (and an open prompt) need composing.
-  void invalidateUncovered();
-  // A picture box has drawing to settle before the screen is composed (see PictureBox::settle).
-  void settleBeforeComposing(PictureBox* box) override;
-  void forgetBox(PictureBox* box) override;  // it is going away
-  void settlePending();
-  // Paints dirty_ into target and moves it to presentDirty_; into the window, only where
-  // overWindowBackground says.
-  void compose(Canvas& target, bool intoWindow = false);
-  std::vector<Rect> overWindowBackground();
-  void presentIfDirty();
-
   Backend& backend_;
   DialogLook promptLook_;
-  std::vector<Form*> forms_;  // back to front
+  FormStack stack_;
+  Compositor compositor_{backend_, stack_};
+  Fingers fingers_{backend_, stack_};
   std::mt19937 rng_;
   bool ended_ = false;
-  int dispatchDepth_ = 0;
-  std::unique_ptr<InputDialog> dialog_;  // the open prompt, in front of every form
-  PixelScale scale_;  // the backend's, as last composed at
-  Canvas frame_;  // the screen, where the backend has no canvas of its own (tests)
-  const Pixel* windowPixels_ = nullptr;  // the backend's screen canvas last composed into
-  // Where anything but the window's own background colour may have been composed into it since
-  // it was made (never less than that); outside it the window still holds that colour.
-  std::vector<Rect> paintedOverBackground_;
-  static constexpr std::size_t kMostOverBackground = 64;
-  std::vector<Rect> dirty_;  // not yet composed
-  // Counts the compositions of the screen: what was invalidated since stays dirty until the next.
-  std::uint64_t composeGeneration_ = 0;
-  std::vector<Rect> presentDirty_;  // composed but not yet presented
-  std::vector<PictureBox*> unsettled_;
   int heldButtons_ = 0;
   // Keys held down, each marked spent when its own press or repeat changed the front screen:
   // a spent key acts on no screen again until it is released.
   std::map<int, bool> heldKeys_;
-  // Fingers down, each with the arrow key it holds, or 0 for the one finger that is the mouse.
-  std::map<std::int64_t, int> fingers_;
-  // How far the mouse finger's events are moved: onto the small target it landed beside.
-  struct {
-    int x = 0, y = 0;
-  } fingerShift_;
-  // The last tap of a finger that was the mouse, and the count of taps it ended.
-  struct Tap {
-    std::int64_t at = 0;
-    int x = 0, y = 0;
-    int clicks = 0;
-  } lastTap_;
-  PressCounter presses_;  // the mouse's presses
-  std::uint64_t frontChanges_ = 0;
-  Control* pressed_ = nullptr;  // control that got the last mouse down, for Click
-  std::vector<std::unique_ptr<Control>> retiredControls_;
-  std::vector<std::unique_ptr<Timer>> retiredTimers_;
+  PressCounter presses_;              // the mouse's presses
+  std::uint64_t unloadsCounted_ = 0;  // the stack's unloads when presses_ last counted one
 };
 
 }  // namespace platform

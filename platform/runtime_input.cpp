@@ -1,4 +1,5 @@
-// @file The run time's input: dispatch of keys and mouse to the front form or the open prompt.
+// @file The run time's input: dispatch of keys, the mouse and the fingers' mouse and keys to the
+// front form or the open prompt.
 #include "platform/runtime.h"
 
 #include <algorithm>
@@ -9,20 +10,8 @@ namespace platform {
 
 // --- Dispatch -------------------------------------------------------------------
 
-Form* Runtime::frontForm() const {
-  for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) {
-    if ((*it)->visible() && (*it)->loaded()) return *it;
-  }
-  return nullptr;
-}
-
-PictureBox* Runtime::focusedBox() const {
-  Form* f = frontForm();
-  return f ? f->focus() : nullptr;
-}
-
 void Runtime::dispatch(const Event& e) {
-  DispatchScope scope(*this);
+  FormStack::DispatchScope scope(stack_);
   switch (e.type) {
     case Event::Type::KeyDown:
       keyDown(e);
@@ -31,16 +20,12 @@ void Runtime::dispatch(const Event& e) {
       keyUp(e.key, e.shift);
       break;
     case Event::Type::Text:
-      if (dialog_) toDialog(e);  // typing matters only to the input box
+      if (stack_.prompt()) toDialog(e);  // typing matters only to the input box
       break;
     case Event::Type::FingerDown:
-      fingerDown(e);
-      break;
     case Event::Type::FingerMove:
-      fingerMove(e);
-      break;
     case Event::Type::FingerUp:
-      fingerUp(e);
+      dispatchFinger(e);
       break;
     case Event::Type::FocusLost:
       lostFocus();
@@ -56,7 +41,7 @@ void Runtime::dispatch(const Event& e) {
       dispatchMouse(e);
       break;
     case Event::Type::Expose:
-      invalidateUncovered();
+      compositor_.invalidateUncovered();
       break;
     case Event::Type::Quit:
       End();  // with a prompt up, the prompt counts as cancelled
@@ -72,23 +57,23 @@ void Runtime::keyDown(const Event& e) {
   const auto held = heldKeys_.find(e.key);
   if (e.repeat && (held == heldKeys_.end() || held->second)) return;  // not seen pressed, or spent
   heldKeys_[e.key] = false;
-  const std::uint64_t front = frontChanges_;
-  if (dialog_) {
+  const std::uint64_t front = stack_.frontChanges();
+  if (stack_.prompt()) {
     toDialog(e);
-  } else if (PictureBox* box = focusedBox()) {
+  } else if (PictureBox* box = stack_.focusedBox()) {
     // A pad's Start is Enter, except where the screen takes it for a use of its own.
     const bool taken = e.padStart && box->onPadStart && box->onPadStart();
     if (!taken && box->onKeyDown) box->onKeyDown(e.key, e.shift);
   }
-  if (frontChanges_ == front) return;
+  if (stack_.frontChanges() == front) return;
   // Still held unless the handler's prompt lost the keyboard meanwhile.
   if (const auto still = heldKeys_.find(e.key); still != heldKeys_.end()) still->second = true;
 }
 
 void Runtime::keyUp(int key, int shift) {
   heldKeys_.erase(key);
-  if (dialog_) return;  // the prompt has no use for a release
-  PictureBox* box = focusedBox();
+  if (stack_.prompt()) return;  // the prompt has no use for a release
+  PictureBox* box = stack_.focusedBox();
   if (box && box->onKeyUp) box->onKeyUp(key, shift);
 }
 
@@ -102,20 +87,26 @@ void Runtime::releaseHeldKeys() {
 // The window lost the keyboard (another window, a hidden page): what was held is let go, and the
 // focused picture box hears of it, as the design's run time raises LostFocus.
 void Runtime::lostFocus() {
-  fingers_.clear();  // their keys are released with the keyboard's below
+  fingers_.lostFocus();  // their keys are released with the keyboard's below
   releaseHeldKeys();
   heldButtons_ = 0;
-  if (dialog_) return;
-  if (PictureBox* box = focusedBox(); box && box->onLostFocus) box->onLostFocus();
+  if (stack_.prompt()) return;
+  if (PictureBox* box = stack_.focusedBox(); box && box->onLostFocus) box->onLostFocus();
 }
 
 // The prompt takes all input while it is up; an answer closes it (InputBox returns).
 void Runtime::toDialog(const Event& e) {
-  if (dialog_->handle(e)) invalidate(dialog_->bounds());
-  if (answered()) frontChanged();
+  InputDialog& dialog = *stack_.prompt();
+  if (dialog.handle(e)) compositor_.invalidate(dialog.bounds());
+  if (answered()) stack_.frontChanged();
 }
 
 int Runtime::countPress(const Event& press) {
+  // A form unloaded since the last press took its windows with it.
+  if (stack_.unloads() != unloadsCounted_) {
+    presses_.forget();
+    unloadsCounted_ = stack_.unloads();
+  }
   const Press p{.atMs = press.timeMs >= 0 ? press.timeMs : backend_.nowMs(),
                 .x = press.x,
                 .y = press.y,
@@ -127,8 +118,8 @@ int Runtime::countPress(const Event& press) {
 
 // Images, labels and shapes are drawn on their container's window; a picture box is a window.
 const void* Runtime::windowAt(int x, int y) const {
-  if (dialog_) return dialog_.get();
-  Form* f = frontForm();
+  if (stack_.prompt()) return stack_.prompt();
+  Form* f = stack_.frontForm();
   if (!f) return nullptr;
   const Control* c = f->hitTest(x, y);
   if (c && c->kind() == ControlKind::PictureBox) return c;
@@ -138,13 +129,13 @@ const void* Runtime::windowAt(int x, int y) const {
 
 void Runtime::forgetPresses() {
   presses_.forget();
-  lastTap_ = {};
+  fingers_.forgetTaps();
 }
 
 void Runtime::dispatchMouse(const Event& e) {
   if (e.type == Event::Type::MouseDown) heldButtons_ |= e.button;
   if (e.type == Event::Type::MouseUp) heldButtons_ &= ~e.button;
-  if (dialog_) {
+  if (stack_.prompt()) {
     toDialog(e);  // its buttons, like the system's, take a double-click's second press as a press
     return;
   }
@@ -152,10 +143,10 @@ void Runtime::dispatchMouse(const Event& e) {
     // The second press of a double-click: the design's run time raises DblClick for it, which
     // no screen listens for, so it presses nothing, even where the first click opened a page,
     // and its release clicks nothing.
-    pressed_ = nullptr;
+    stack_.setPressed(nullptr);
     return;
   }
-  Form* f = frontForm();
+  Form* f = stack_.frontForm();
   if (!f) return;
   int ox = 0;
   int oy = 0;
@@ -174,7 +165,7 @@ void Runtime::dispatchMouse(const Event& e) {
       }
       break;
     case Event::Type::MouseDown:
-      pressed_ = c;
+      stack_.setPressed(c);
       // Called through a copy: a handler may take itself off its control (a pause that a tap on
       // the field ends gives the field back to the fingers' keys).
       if (c && c->onMouseDown) MouseHandler(c->onMouseDown)(args);
@@ -182,12 +173,24 @@ void Runtime::dispatchMouse(const Event& e) {
     case Event::Type::MouseUp:
       if (c && c->onMouseUp) c->onMouseUp(args);
       // A click is a press and a release of the left or the right button on one control (the
-      // middle one clicks nothing); pressed_ is cleared if the control's form unloaded between.
-      if (c && c == pressed_ && e.button != button::Middle && c->onClick) c->onClick();
-      pressed_ = nullptr;
+      // middle one clicks nothing); the stack forgets it if the control's form unloaded between.
+      if (c && c == stack_.pressed() && e.button != button::Middle && c->onClick) c->onClick();
+      stack_.setPressed(nullptr);
       break;
     default:
       break;
+  }
+}
+
+void Runtime::dispatchFinger(const Event& e) {
+  for (const Event& m : fingers_.translate(e)) {
+    if (m.type == Event::Type::KeyDown) {
+      keyDown(m);
+    } else if (m.type == Event::Type::KeyUp) {
+      keyUp(m.key, m.shift);
+    } else {
+      dispatchMouse(m);  // its clicks counted as taps
+    }
   }
 }
 

@@ -112,6 +112,30 @@ TEST(DoubleClick, TheSecondPressPressesNothingWhereTheFirstClickOpenedAPage) {
   }
 }
 
+// A form that unloads takes its windows with it: a press on the form again after it unloaded and
+// came back is a first press, whatever the window system counts.
+TEST(DoubleClick, AFormUnloadedBetweenTwoPressesMakesTheNextAFirstPress) {
+  testing::Headless env;
+  FormDesign d;
+  d.controls = {design(ControlKind::Image, "img", 100, 100, 60, 30)};  // the form is its window
+  Form form(env.runtime, d);
+  Log log;
+  form.onLoad = [&] {
+    form.image("img").onMouseDown = [&](const MouseArgs&) {
+      log.push_back("press");
+      if (log.size() > 1) return;
+      form.Unload();
+      form.Show();
+    };
+  };
+  form.Show();
+  env.backend.click(kEntryX, kEntryY);
+  env.backend.mouseDown(kEntryX, kEntryY, button::Left, 2);
+  env.backend.mouseUp(kEntryX, kEntryY);
+  env.runtime.pump();
+  EXPECT_EQ(log, (Log{"press", "press"}));
+}
+
 // The window system's count (here always 2: soon and near enough by its own rule) is held to
 // the system's double-click time and rectangle, and to the same button.
 TEST(DoubleClick, TwoPressesMakeOneOnlyWithinTheSystemsTimeAndRectangle) {

@@ -302,7 +302,7 @@ TEST_F(PictureBoxTest, DrawingInAnAreaAlreadyShownReachesTheScreenAgain) {
 TEST_F(PictureBoxTest, DrawingBetweenJoinedReportsReachesTheScreen) {
   box().Cls();
   env.runtime.pump();
-  form.host().invalidate({kBoxX + 20, kBoxY + 24, 4, 40});
+  form.host().composing().invalidate({kBoxX + 20, kBoxY + 24, 4, 40});
   box().PaintPicture(dot, 300, 300);  // pixels (20, 20)
   box().PaintPicture(dot, 450, 300);  // (30, 20)
   box().PaintPicture(dot, 375, 300);  // between the two

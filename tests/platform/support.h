@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "platform/canvas.h"
+#include "platform/compositor.h"
 #include "platform/design.h"
 #include "platform/form.h"
+#include "platform/form_stack.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/runtime.h"
 
@@ -55,6 +57,20 @@ struct Headless {
   explicit Headless(int w = 800, int h = 600) : backend(w, h), runtime(backend) {}
   HeadlessBackend backend;
   Runtime runtime;
+};
+
+// The run time's parts without its loop: a form stack and a compositor over a headless backend,
+// handed to forms as the run time hands its own.
+struct Parts final : FormHost {
+  explicit Parts(int w = 800, int h = 600) : backend(w, h) {}
+  FormStacking& stacking() override { return stack; }
+  Composing& composing() override { return compositor; }
+  std::int64_t nowMs() const override { return backend.nowMs(); }
+  void setCaption(const std::string&, const Picture*) override {}
+
+  mutable HeadlessBackend backend;
+  FormStack stack;
+  Compositor compositor{backend, stack};
 };
 
 // The bounding box of the pixels in area that differ from background.

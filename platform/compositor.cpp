@@ -1,9 +1,14 @@
-// @file The run time's composing: dirty areas, settling, the frame and presenting.
-#include "platform/runtime.h"
+// @file The compositor: dirty areas, the front form's picture boxes settled, the frame and
+// presenting.
+#include "platform/compositor.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <utility>
 
+#include "platform/form.h"
+#include "platform/form_stack.h"
 #include "platform/inputbox.h"
 #include "platform/retained.h"
 
@@ -13,36 +18,48 @@ namespace {
 
 constexpr Pixel kNoForm = 0;  // the screen where no form is shown
 
+// Every picture box among controls, nested ones too: a Cls leaves a box waiting to settle, and
+// settling reports what changed, which is what the composition then paints.
+void settleBoxes(const std::vector<std::unique_ptr<Control>>& controls) {
+  for (const auto& c : controls) {
+    if (c->kind() != ControlKind::PictureBox) continue;
+    auto& box = static_cast<PictureBox&>(*c);
+    box.settle();
+    settleBoxes(box.children());
+  }
+}
+
 }  // namespace
 
-// --- Composing and presenting ----------------------------------------------------
+Compositor::Compositor(Backend& backend, const FormStack& stack)
+    : backend_(backend), stack_(stack), scale_(backend.pixelScale()) {}
 
-Rect Runtime::deviceScreen() const {
+Rect Compositor::deviceScreen() const {
   return scale_.toDevice({0, 0, backend_.screenWidth(), backend_.screenHeight()});
 }
 
-void Runtime::invalidate(Rect screenPixels) {
+void Compositor::invalidate(Rect screenPixels) {
   addChangedRect(dirty_, scale_.toDevice(screenPixels).intersect(deviceScreen()));
 }
 
-void Runtime::invalidateAll() {
+void Compositor::invalidateAll() {
   dirty_.clear();
   addChangedRect(dirty_, deviceScreen());
 }
 
-void Runtime::followScale() {
+void Compositor::followScale() {
   const PixelScale now(backend_.pixelScale());
   if (now == scale_) return;
   scale_ = now;
-  for (Form* f : forms_) f->followScale();
+  for (Form* f : stack_.forms()) f->followScale();
   // Whatever the window holds was composed at the old scale.
   paintedOverBackground_ = {deviceScreen()};
   presentDirty_.clear();
   invalidateAll();
 }
 
-void Runtime::invalidateUncovered() {
-  const Form* f = frontForm();
+void Compositor::invalidateUncovered() {
+  const Form* f = stack_.frontForm();
   const std::optional<Pixel> painted = backend_.windowBackground();
   if (!f || !painted || toPixel(f->BackColor) != *painted) {
     invalidateAll();
@@ -51,26 +68,20 @@ void Runtime::invalidateUncovered() {
   for (const auto& c : f->controls()) {
     if (c->visible()) invalidate(c->paintedRect());
   }
-  if (dialog_) invalidate(dialog_->bounds());
+  if (stack_.prompt()) invalidate(stack_.prompt()->bounds());
 }
 
-void Runtime::settleBeforeComposing(PictureBox* box) {
-  if (std::find(unsettled_.begin(), unsettled_.end(), box) == unsettled_.end()) {
-    unsettled_.push_back(box);
-  }
+// Only the front form is composed (forms fill the whole screen): a box on another settles when
+// its form comes to the front.
+const Form* Compositor::settleFront() {
+  const Form* f = stack_.frontForm();
+  if (f) settleBoxes(f->controls());
+  return f;
 }
 
-void Runtime::forgetBox(PictureBox* box) { std::erase(unsettled_, box); }
-
-void Runtime::settlePending() {
-  // Settling reports what changed, which is what the composition then paints.
-  const std::vector<PictureBox*> boxes = std::exchange(unsettled_, {});
-  for (PictureBox* box : boxes) box->settle();
-}
-
-void Runtime::compose(Canvas& target, bool intoWindow) {
+void Compositor::compose(Canvas& target, const Form* f, bool intoWindow) {
   if (dirty_.empty()) return;
-  const Form* f = frontForm();
+  const InputDialog* prompt = stack_.prompt();
   const std::vector<Rect> rects = std::exchange(dirty_, {});
   bool underPrompt = false;
   auto paint = [&](Rect r) {
@@ -83,7 +94,7 @@ void Runtime::compose(Canvas& target, bool intoWindow) {
     }
     addChangedRect(presentDirty_, r);
     underPrompt =
-        underPrompt || (dialog_ && !r.intersect(scale_.toDevice(dialog_->bounds())).empty());
+        underPrompt || (prompt && !r.intersect(scale_.toDevice(prompt->bounds())).empty());
   };
   // A tick's changes lie within what was painted before: composed as they are. The rest is
   // composed only where overWindowBackground says, asked once.
@@ -96,20 +107,19 @@ void Runtime::compose(Canvas& target, bool intoWindow) {
       paint(r);
       continue;
     }
-    if (!clips) clips = overWindowBackground();
+    if (!clips) clips = overWindowBackground(f);
     if (clips->empty()) paint(r);
     for (const Rect& c : *clips) paint(r.intersect(c));
   }
   // The prompt is opaque over its bounds: painted whole again over what was composed under it.
-  if (underPrompt) dialog_->paint(target, scale_);
+  if (underPrompt) prompt->paint(target, scale_);
   ++composeGeneration_;
 }
 
 // The window keeps the colour it was made with wherever nothing else was ever composed: where
 // the front form shows that colour, composing there would only write the same pixels again (and
 // touch pages of shared memory nothing else needs). Empty when everything must be composed.
-std::vector<Rect> Runtime::overWindowBackground() {
-  const Form* f = frontForm();
+std::vector<Rect> Compositor::overWindowBackground(const Form* f) {
   const std::optional<Pixel> painted = backend_.windowBackground();
   if (!f || !painted || toPixel(f->BackColor) != *painted) {
     paintedOverBackground_ = {deviceScreen()};
@@ -134,57 +144,60 @@ std::vector<Rect> Runtime::overWindowBackground() {
     if (!c->visible()) continue;
     for (const Rect& part : c->paintedParts()) note(part);
   }
-  if (dialog_) note(dialog_->bounds());
+  if (stack_.prompt()) note(stack_.prompt()->bounds());
   return paintedOverBackground_;
 }
 
-const Canvas& Runtime::frame() {
+const Canvas& Compositor::frame() {
   followScale();
-  settlePending();
+  const Form* front = settleFront();
   const Rect screen = deviceScreen();
   if (frame_.width() != screen.w || frame_.height() != screen.h) {
     frame_ = Canvas(screen.w, screen.h, kNoForm);
     invalidateAll();
   }
-  compose(frame_);
+  compose(frame_, front);
   return frame_;
 }
 
-Canvas Runtime::render(const Form& form) {
+Canvas Compositor::render(const Form& form) {
   followScale();
-  settlePending();
+  settleBoxes(form.controls());
   const Rect screen = deviceScreen();
   Canvas c(screen.w, screen.h, kNoForm);
   form.paint(c, c.bounds(), scale_);
   return c;
 }
 
-void Runtime::presentIfDirty() {
+void Compositor::presentIfDirty() {
+  const Canvas* composed = composeIntoWindow();
+  if (!composed) composed = &frame();
+  if (presentDirty_.empty()) return;
+  backend_.present(*composed, presentDirty_);
+  presentDirty_.clear();
+}
+
+Canvas* Compositor::composeIntoWindow() {
   followScale();
-  settlePending();
+  const Form* front = settleFront();
   Canvas* window = backend_.screenCanvas();
   const Rect screen = deviceScreen();
-  if (window && window->width() == screen.w && window->height() == screen.h) {
-    // Composed straight into the window's pixels: no screen-sized canvas of our own.
-    if (window->row(0) != windowPixels_) {
-      // A new window surface: nothing of ours on it yet, and the window just shown.
-      windowPixels_ = window->row(0);
-      frame_ = Canvas();
-      presentDirty_.clear();
-      dirty_.clear();
-      paintedOverBackground_.clear();
-      invalidateUncovered();
-    }
-    compose(*window, true);
-    if (presentDirty_.empty()) return;
-    backend_.present(*window, presentDirty_);
-  } else {
+  if (!window || window->width() != screen.w || window->height() != screen.h) {
     windowPixels_ = nullptr;
-    frame();
-    if (presentDirty_.empty()) return;
-    backend_.present(frame_, presentDirty_);
+    return nullptr;
   }
-  presentDirty_.clear();
+  // Composed straight into the window's pixels: no screen-sized canvas of our own.
+  if (window->row(0) != windowPixels_) {
+    // A new window surface: nothing of ours on it yet, and the window just shown.
+    windowPixels_ = window->row(0);
+    frame_ = Canvas();
+    presentDirty_.clear();
+    dirty_.clear();
+    paintedOverBackground_.clear();
+    invalidateUncovered();
+  }
+  compose(*window, front, true);
+  return window;
 }
 
 }  // namespace platform

@@ -1,9 +1,12 @@
-// @file The run time's fingers: the mouse where a control listens, arrows elsewhere.
-#include "platform/runtime.h"
+// @file The fingers: the mouse where a control listens, arrows elsewhere.
+#include "platform/fingers.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+
+#include "platform/form.h"
+#include "platform/form_stack.h"
 
 namespace platform {
 
@@ -23,22 +26,31 @@ bool anyFingerHolds(const std::map<std::int64_t, int>& fingers, int key) {
 
 }  // namespace
 
-// --- Touch ----------------------------------------------------------------------
+Fingers::Fingers(Backend& backend, const FormStack& stack) : backend_(backend), stack_(stack) {}
+
+std::vector<Event> Fingers::translate(const Event& finger) {
+  std::vector<Event> out;
+  if (finger.type == Event::Type::FingerDown) down(finger, out);
+  if (finger.type == Event::Type::FingerMove) move(finger, out);
+  if (finger.type == Event::Type::FingerUp) up(finger, out);
+  return out;
+}
 
 // A finger decides what it is where it lands and stays that until it lifts. Where the screen
 // listens for the mouse (or a prompt is up) it is the left button: there is one pointer, so a
 // second finger there does nothing. On the rest of the focused picture box it holds the arrow
 // key of that half, as a player at the keyboard would.
-void Runtime::fingerDown(const Event& e) {
+void Fingers::down(const Event& e, std::vector<Event>& out) {
   if (fingers_.contains(e.finger)) return;
-  const Event at = dialog_ ? e : withinReach(e);
-  if (dialog_ || listensForMouse(at.x, at.y)) {
+  const bool prompt = stack_.prompt() != nullptr;
+  const Event at = prompt ? e : withinReach(e);
+  if (prompt || listensForMouse(at.x, at.y)) {
     if (anyFingerHolds(fingers_, 0)) return;
     fingers_[e.finger] = 0;
-    fingerShift_ = {at.x - e.x, at.y - e.y};
+    shift_ = {at.x - e.x, at.y - e.y};
     // Moved there first, as a mouse would be, so hot areas light up before the press.
-    mouseFromFinger(Event::Type::MouseMove, e);
-    mouseFromFinger(Event::Type::MouseDown, e, tapClicks(e));
+    out.push_back(mouse(Event::Type::MouseMove, e));
+    out.push_back(mouse(Event::Type::MouseDown, e, tapClicks(e)));
     return;
   }
   const int key = arrowUnder(e.x, e.y);
@@ -49,31 +61,37 @@ void Runtime::fingerDown(const Event& e) {
   Event press;
   press.type = Event::Type::KeyDown;
   press.key = key;
-  keyDown(press);
+  out.push_back(press);
 }
 
-void Runtime::fingerMove(const Event& e) {
+void Fingers::move(const Event& e, std::vector<Event>& out) const {
   const auto finger = fingers_.find(e.finger);
-  if (finger != fingers_.end() && finger->second == 0) mouseFromFinger(Event::Type::MouseMove, e);
+  if (finger != fingers_.end() && finger->second == 0) {
+    out.push_back(mouse(Event::Type::MouseMove, e));
+  }
 }
 
-void Runtime::fingerUp(const Event& e) {
+void Fingers::up(const Event& e, std::vector<Event>& out) {
   const auto finger = fingers_.find(e.finger);
   if (finger == fingers_.end()) return;
   const int key = finger->second;
   fingers_.erase(finger);
   if (key == 0) {
-    mouseFromFinger(Event::Type::MouseUp, e);
+    out.push_back(mouse(Event::Type::MouseUp, e));
     return;
   }
   // The key stays held while another finger holds it too.
-  if (!anyFingerHolds(fingers_, key)) keyUp(key, 0);
+  if (anyFingerHolds(fingers_, key)) return;
+  Event release;
+  release.type = Event::Type::KeyUp;
+  release.key = key;
+  out.push_back(release);
 }
 
 // The control under the point, or a picture box holding it, has a mouse handler; on the form's
 // own background, the form does.
-bool Runtime::listensForMouse(int x, int y) const {
-  const Form* f = frontForm();
+bool Fingers::listensForMouse(int x, int y) const {
+  const Form* f = stack_.frontForm();
   if (!f) return false;
   const Control* c = f->hitTest(x, y);
   if (!c) return static_cast<bool>(f->onMouseMove);
@@ -88,8 +106,8 @@ bool Runtime::listensForMouse(int x, int y) const {
 // button when the pointer comes, too) and within a square of kFingerTargetCss around its centre,
 // lands on that control's centre: the nearest such control if several. What is drawn stays as it
 // is; anywhere else the finger stays where it is.
-Event Runtime::withinReach(const Event& e) const {
-  const Form* f = frontForm();
+Event Fingers::withinReach(const Event& e) const {
+  const Form* f = stack_.frontForm();
   if (!f) return e;
   for (const Control* c = f->hitTest(e.x, e.y); c; c = c->container()) {
     if (takesPresses(*c)) return e;
@@ -119,15 +137,15 @@ Event Runtime::withinReach(const Event& e) const {
   return best;
 }
 
-int Runtime::arrowUnder(int x, int y) const {
-  const PictureBox* box = focusedBox();
+int Fingers::arrowUnder(int x, int y) const {
+  const PictureBox* box = stack_.focusedBox();
   if (!box) return 0;
   const Rect r = box->formPixelRect();
   if (!r.contains(x, y)) return 0;
   return x < r.x + r.w / 2 ? key::Left : key::Right;
 }
 
-int Runtime::tapClicks(const Event& finger) {
+int Fingers::tapClicks(const Event& finger) {
   const std::int64_t now = finger.timeMs >= 0 ? finger.timeMs : backend_.nowMs();
   const bool again = lastTap_.clicks > 0 && now - lastTap_.at <= kDoubleTapMs &&
                      std::abs(finger.x - lastTap_.x) <= kDoubleTapDistance &&
@@ -136,14 +154,14 @@ int Runtime::tapClicks(const Event& finger) {
   return lastTap_.clicks;
 }
 
-void Runtime::mouseFromFinger(Event::Type type, const Event& finger, int clicks) {
+Event Fingers::mouse(Event::Type type, const Event& finger, int clicks) const {
   Event m;
   m.type = type;
   m.clicks = clicks;
   m.button = type == Event::Type::MouseMove ? 0 : button::Left;
-  m.x = finger.x + fingerShift_.x;
-  m.y = finger.y + fingerShift_.y;
-  dispatchMouse(m);
+  m.x = finger.x + shift_.x;
+  m.y = finger.y + shift_.y;
+  return m;
 }
 
 }  // namespace platform
