@@ -2,10 +2,15 @@
 // and answers, and a screen that keeps what was presented.
 #include "platform/headless/headless_backend.h"
 
+#include "platform/sdl_shared/ttf_text.h"
+
 namespace platform {
 
 HeadlessBackend::HeadlessBackend(int screenWidth, int screenHeight)
-    : width_(screenWidth), height_(screenHeight) {}
+    : width_(screenWidth), height_(screenHeight) {
+  // The desktop's text, so that frames match the real window's pixel for pixel.
+  useFontEngine(sdl::ttfFontEngine());
+}
 
 void HeadlessBackend::setScreenSize(int width, int height) {
   width_ = width;

@@ -12,12 +12,14 @@
 #include "platform/sdl_shared/events.h"
 #include "platform/sdl_shared/pad.h"
 #include "platform/sdl_shared/tone.h"
+#include "platform/sdl_shared/ttf_text.h"
 #include "platform/web/browser.h"
 
 namespace platform {
 
 WebBackend::WebBackend(int pictureWidth, int pictureHeight)
     : width_(pictureWidth), height_(pictureHeight) {
+  useFontEngine(sdl::ttfFontEngine());
   // A touch reaches the run time as fingers only, never also as a mouse SDL makes of it.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
