@@ -43,16 +43,13 @@ void Runtime::Beep() { backend_.beep(); }
 void Runtime::End() { ended_ = true; }
 
 std::string Runtime::InputBox(const std::string& prompt, const std::string& title) {
-  if (std::optional<std::string> scripted = backend_.scriptedAnswer(prompt, title)) {
-    return *scripted;
-  }
   dialog_ = std::make_unique<InputDialog>(prompt, title, backend_.screenWidth(),
                                           backend_.screenHeight(), promptLook_);
   pressed_ = nullptr;  // a press made before the prompt is no click after it
   forgetPresses();
   frontChanged();
   invalidate(dialog_->bounds());
-  backend_.promptOpened(dialog_->field());
+  backend_.promptOpened({.question = prompt, .title = title, .field = dialog_->field()});
   // Closed however the loop is left: an answer, the end, or a handler's error on its way out.
   struct Close {
     Runtime& rt;

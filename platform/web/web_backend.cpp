@@ -99,7 +99,7 @@ double WebBackend::cssPixelsPerPixel() const { return browser::cssPixelsPerPixel
 
 bool WebBackend::touchScreen() const { return browser::touchScreen(); }
 
-void WebBackend::promptOpened(Rect field) { browser::promptOpened(field); }
+void WebBackend::promptOpened(const PromptShown& prompt) { browser::promptOpened(prompt.field); }
 
 void WebBackend::promptClosed() { browser::promptClosed(); }
 
