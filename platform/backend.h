@@ -85,7 +85,7 @@ class Backend {
   }
 };
 
-// What a port gives app/: these two functions.
+// What a port gives app/: these three functions.
 // The real window of this build (the desktop's window, or the page's canvas in the browser) for
 // a picture of the given size in pixels. Its scale is the largest at which fitWidth × fitHeight
 // (the largest screen the program shows, the picture and what is drawn round it) fits the
@@ -96,4 +96,8 @@ std::unique_ptr<Backend> openWindow(int pictureWidth, int pictureHeight, int fit
 // From now on fatal errors are also shown where the player would otherwise not see them: the
 // desktop's message box (platform/sdl/fatal_error_box.h); the page says so itself.
 void presentFatalErrors();
+// Whether this build can run work on another thread while the interface goes on (the page runs
+// on one thread): only then does app/ have pictures decoded ahead (decodeAhead).
+bool workerThreads();
+
 }  // namespace platform

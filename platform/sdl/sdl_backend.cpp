@@ -158,4 +158,6 @@ std::unique_ptr<Backend> openWindow(int pictureWidth, int pictureHeight, int fit
   return std::make_unique<SdlBackend>(pictureWidth, pictureHeight, fitWidth, fitHeight);
 }
 
+bool workerThreads() { return true; }
+
 }  // namespace platform

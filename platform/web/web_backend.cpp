@@ -110,4 +110,7 @@ std::unique_ptr<Backend> openWindow(int pictureWidth, int pictureHeight, int, in
 // No box: when the program stops, the page says so and offers to start again.
 void presentFatalErrors() {}
 
+// The page is built without threads: a task started on one would never run.
+bool workerThreads() { return false; }
+
 }  // namespace platform
