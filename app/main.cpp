@@ -36,7 +36,7 @@ int main() {
   // A player started from a menu or Explorer has no console: errors show in a box too.
   platform::presentFatalErrors();
   // The menu's pictures decode on the other core while the window opens.
-  platform::decodeAhead(screens::form1Design());
+  if (platform::workerThreads()) platform::decodeAhead(screens::form1Design());
   std::unique_ptr<platform::Backend> backend;
   try {
     // The window is made for the screens' picture area, at the scale at which the game screen,

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/canvas.h"
 #include "platform/keys.h"
@@ -20,6 +21,14 @@ struct DoubleClickRule {
   std::int64_t timeMs = 500;
   int width = 4;
   int height = 4;
+};
+
+// The run time's prompt as it opens: what it asks, under which title, and its text field (logical
+// screen pixels, as events are: a port drawing at another scale maps it with PixelScale).
+struct PromptShown {
+  std::string_view question;
+  std::string_view title;
+  Rect field;
 };
 
 class Backend {
@@ -65,18 +74,9 @@ class Backend {
   // Whether a touch screen is there now (a phone's or tablet's, one on a desktop): what only a
   // finger can do is told only where one is.
   virtual bool touchScreen() const { return false; }
-  // A scripted answer to an input box, if the backend has one (tests); otherwise the run time
-  // shows its own dialog.
-  virtual std::optional<std::string> scriptedAnswer(const std::string& prompt,
-                                                    const std::string& title) {
-    (void)prompt;
-    (void)title;
-    return std::nullopt;
-  }
-  // The run time's prompt opened with its text field at field (logical screen pixels, as events
-  // are: a port drawing at another scale maps it with PixelScale), and closed again: where the
-  // player has an on-screen keyboard, the backend may offer one for the field.
-  virtual void promptOpened(Rect field) { (void)field; }
+  // The run time's prompt opened, and closed again: where the player has an on-screen keyboard,
+  // the backend may offer one for the field (and label it with what the prompt asks).
+  virtual void promptOpened(const PromptShown& prompt) { (void)prompt; }
   virtual void promptClosed() {}
   // Window caption and icon of the front form.
   virtual void setCaption(const std::string& caption, const Picture* icon) {
@@ -85,7 +85,7 @@ class Backend {
   }
 };
 
-// What a port gives app/: these two functions.
+// What a port gives app/: these three functions.
 // The real window of this build (the desktop's window, or the page's canvas in the browser) for
 // a picture of the given size in pixels. Its scale is the largest at which fitWidth × fitHeight
 // (the largest screen the program shows, the picture and what is drawn round it) fits the
@@ -96,5 +96,8 @@ std::unique_ptr<Backend> openWindow(int pictureWidth, int pictureHeight, int fit
 // From now on fatal errors are also shown where the player would otherwise not see them: the
 // desktop's message box (platform/sdl/fatal_error_box.h); the page says so itself.
 void presentFatalErrors();
+// Whether this build can run work on another thread while the interface goes on (the page runs
+// on one thread): only then does app/ have pictures decoded ahead (decodeAhead).
+bool workerThreads();
 
 }  // namespace platform

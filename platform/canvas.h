@@ -93,7 +93,8 @@ struct Picture {
 // The decoded pixels of a built-in picture (cached until released).
 const Canvas& pixelsOf(const Picture& picture);
 // Starts decoding a picture on another thread, so that its first pixelsOf finds it ready (or
-// waits for the rest). Where no thread can be started it is simply decoded when first needed.
+// waits for the rest). Only where the port has threads (workerThreads in platform/backend.h); if
+// one cannot be started after all, the picture is simply decoded when first needed.
 void decodeAhead(const Picture& picture);
 // Frees a picture's decoded pixels (a hidden screen's); the next pixelsOf decodes it again.
 // References pixelsOf handed out for it are no longer valid.

@@ -164,11 +164,6 @@ std::map<const Picture*, std::future<Canvas>>& decodingAhead() {
 
 void decodeAhead(const Picture& picture) {
   if (pictureCache().contains(&picture) || decodingAhead().contains(&picture)) return;
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  // The page runs on one thread: a started task would never run, and waiting for it would
-  // freeze the page. The picture is decoded when first painted.
-  return;
-#endif
   try {
     decodingAhead().emplace(
         &picture, std::async(std::launch::async, [&picture] { return decodeBuiltIn(picture); }));

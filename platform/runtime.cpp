@@ -42,15 +42,12 @@ void Runtime::Beep() { backend_.beep(); }
 void Runtime::End() { ended_ = true; }
 
 std::string Runtime::InputBox(const std::string& prompt, const std::string& title) {
-  if (std::optional<std::string> scripted = backend_.scriptedAnswer(prompt, title)) {
-    return *scripted;
-  }
   stack_.openPrompt(std::make_unique<InputDialog>(prompt, title, backend_.screenWidth(),
                                                   backend_.screenHeight(), promptLook_));
   const InputDialog& dialog = *stack_.prompt();
   forgetPresses();
   compositor_.invalidate(dialog.bounds());
-  backend_.promptOpened(dialog.field());
+  backend_.promptOpened({.question = prompt, .title = title, .field = dialog.field()});
   // Closed however the loop is left: an answer, the end, or a handler's error on its way out.
   struct Close {
     Runtime& rt;

@@ -1,26 +1,20 @@
-// @file Text through SDL2_ttf from the built-in Liberation Sans (Arial's metrics), with a cache of
-// open sizes and of rendered lines so that reprinting the same texts costs only a blend.
+// @file Text in the screens' fonts: lines laid out and rendered by the port's font engine, with a
+// cache of rendered lines so that reprinting the same texts costs only a blend.
 #include "platform/text.h"
-
-#include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <list>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "platform/font_engine.h"
+
 namespace platform {
-namespace fontdata {
-extern const unsigned char liberation_sans[];
-extern const std::size_t liberation_sans_size;
-}  // namespace fontdata
 
 namespace {
 
@@ -29,41 +23,71 @@ constexpr double kPixelsPerPoint = 96.0 / 72.0;
 // Rendered lines kept; the game prints a handful of texts per tick, the menu a few dozen lines.
 constexpr std::size_t kMaskCacheEntries = 512;
 
-struct Mask {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> alpha;
-};
+FontEngine* currentEngine = nullptr;
 
-class FontCache {
- public:
-  ~FontCache() {
-    for (auto& [px, font] : fonts_) TTF_CloseFont(font);
-    if (initialised_) TTF_Quit();
+FontEngine& engine() {
+  if (!currentEngine) throw std::runtime_error("no font engine: no backend was made");
+  return *currentEngine;
+}
+
+// The next character of a UTF-8 text from byte i on (a stray byte stands for itself).
+char32_t nextCodePoint(std::string_view text, std::size_t& i) {
+  const auto lead = static_cast<unsigned char>(text[i++]);
+  const int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+  char32_t c = more == 0 ? lead : lead & (0x3F >> more);
+  for (int k = 0; k < more && i < text.size(); ++k) {
+    c = (c << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
   }
+  return c;
+}
 
-  // px: the em at 72 dpi; dpi above 72 renders the same font that many 72ths larger.
-  TTF_Font* font(int px, int dpi = 72) {
-    auto it = fonts_.find({px, dpi});
-    if (it != fonts_.end()) return it->second;
-    if (!initialised_) {
-      if (TTF_Init() != 0) throw std::runtime_error(std::string("TTF_Init: ") + TTF_GetError());
-      initialised_ = true;
+// At another scale each character is drawn by the larger font where the line at 72 dpi puts
+// it: the line keeps the width, the breaks and the centring it was laid out with, to the
+// device pixel (a larger font's own advances add up to a wider or narrower line).
+TextMask renderPlaced(FontEngine& fonts, int px, int dpi, std::string_view text) {
+  const double scale = dpi / 72.0;
+  struct Placed {
+    TextMask glyph;
+    int x;
+  };
+  std::vector<Placed> glyphs;
+  int pen = 0;
+  char32_t previous = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t start = i;
+    const char32_t c = nextCodePoint(text, i);
+    if (previous != 0) pen += fonts.kerning(px, previous, c);
+    glyphs.push_back({fonts.render(px, dpi, text.substr(start, i - start)),
+                      static_cast<int>(std::lround(pen * scale))});
+    pen += fonts.advance(px, c);
+    previous = c;
+  }
+  TextMask m;
+  m.height = fonts.lineHeight(px, dpi);
+  for (const Placed& g : glyphs) m.width = std::max(m.width, g.x + g.glyph.width);
+  m.alpha.assign(static_cast<std::size_t>(m.width) * m.height, 0);
+  for (const Placed& g : glyphs) {
+    for (int y = 0; y < std::min(m.height, g.glyph.height); ++y) {
+      const std::uint8_t* src = g.glyph.alpha.data() + static_cast<std::size_t>(y) * g.glyph.width;
+      std::uint8_t* dst = m.alpha.data() + static_cast<std::size_t>(y) * m.width + g.x;
+      for (int x = 0; x < g.glyph.width; ++x) dst[x] = std::max(dst[x], src[x]);
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(fontdata::liberation_sans,
-                                       static_cast<int>(fontdata::liberation_sans_size));
-    // At 72 dpi a "point" is a pixel, so the em is exactly px pixels.
-    TTF_Font* f = rw ? TTF_OpenFontDPIRW(rw, 1, px, static_cast<unsigned>(dpi),
-                                         static_cast<unsigned>(dpi))
-                     : nullptr;
-    if (!f)
-      throw std::runtime_error(std::string("cannot open the built-in font: ") + TTF_GetError());
-    fonts_.emplace(std::make_pair(px, dpi), f);
-    return f;
   }
+  if (m.width == 0) return {};
+  return m;
+}
 
+TextMask render(int px, int dpi, std::string_view text) {
+  if (text.empty()) return {};
+  if (dpi != 72) return renderPlaced(engine(), px, dpi, text);
+  return engine().render(px, 72, text);
+}
+
+// The rendered lines most recently drawn, by size and text.
+class MaskCache {
+ public:
   // The coverage of one rendered line; empty (width 0) for a text that draws nothing.
-  const Mask& mask(int px, int dpi, std::string_view utf8) {
+  const TextMask& mask(int px, int dpi, std::string_view utf8) {
     std::string key = std::to_string(px);
     key.push_back('\x01');
     key.append(std::to_string(dpi));
@@ -74,7 +98,7 @@ class FontCache {
       order_.splice(order_.begin(), order_, it->second);
       return it->second->second;
     }
-    Mask m = render(px, dpi, std::string(utf8));
+    TextMask m = render(px, dpi, utf8);
     if (order_.size() >= kMaskCacheEntries) {
       index_.erase(order_.back().first);
       order_.pop_back();
@@ -84,106 +108,21 @@ class FontCache {
     return order_.front().second;
   }
 
+  void clear() {
+    index_.clear();
+    order_.clear();
+  }
+
  private:
-  Mask render(int px, int dpi, const std::string& text) {
-    if (text.empty()) return {};
-    if (dpi != 72) return renderPlaced(px, dpi, text);
-    return maskOf(TTF_RenderUTF8_Blended(font(px), text.c_str(), kWhite));
-  }
-
-  // At another scale each character is drawn by the larger font where the line at 72 dpi puts
-  // it: the line keeps the width, the breaks and the centring it was laid out with, to the
-  // device pixel (a larger font's own advances add up to a wider or narrower line).
-  Mask renderPlaced(int px, int dpi, const std::string& text) {
-    TTF_Font* base = font(px);
-    TTF_Font* large = font(px, dpi);
-    const double scale = dpi / 72.0;
-    struct Placed {
-      Mask glyph;
-      int x;
-    };
-    std::vector<Placed> glyphs;
-    int pen = 0;
-    Uint32 previous = 0;
-    for (std::size_t i = 0; i < text.size();) {
-      const std::size_t start = i;
-      const Uint32 c = nextCodePoint(text, i);
-      if (previous != 0) pen += TTF_GetFontKerningSizeGlyphs32(base, previous, c);
-      const std::string one = text.substr(start, i - start);
-      glyphs.push_back({maskOf(TTF_RenderUTF8_Blended(large, one.c_str(), kWhite)),
-                        static_cast<int>(std::lround(pen * scale))});
-      int advance = 0;
-      if (TTF_GlyphMetrics32(base, c, nullptr, nullptr, nullptr, nullptr, &advance) == 0) {
-        pen += advance;
-      }
-      previous = c;
-    }
-    Mask m;
-    m.height = TTF_FontHeight(large);
-    for (const Placed& g : glyphs) m.width = std::max(m.width, g.x + g.glyph.width);
-    m.alpha.assign(static_cast<std::size_t>(m.width) * m.height, 0);
-    for (const Placed& g : glyphs) {
-      for (int y = 0; y < std::min(m.height, g.glyph.height); ++y) {
-        const std::uint8_t* src = g.glyph.alpha.data() + static_cast<std::size_t>(y) * g.glyph.width;
-        std::uint8_t* dst = m.alpha.data() + static_cast<std::size_t>(y) * m.width + g.x;
-        for (int x = 0; x < g.glyph.width; ++x) dst[x] = std::max(dst[x], src[x]);
-      }
-    }
-    if (m.width == 0) return {};
-    return m;
-  }
-
-  // The next character of a UTF-8 text from byte i on (a stray byte stands for itself).
-  static Uint32 nextCodePoint(const std::string& text, std::size_t& i) {
-    const auto lead = static_cast<unsigned char>(text[i++]);
-    const int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    Uint32 c = more == 0 ? lead : lead & (0x3F >> more);
-    for (int k = 0; k < more && i < text.size(); ++k) {
-      c = (c << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
-    }
-    return c;
-  }
-
-  // The coverage of a rendered surface, which it frees; empty for none.
-  static Mask maskOf(SDL_Surface* s) {
-    Mask m;
-    if (!s) return m;  // nothing drawable (blanks only, say)
-    SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
-                            ? s
-                            : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (argb) {
-      m.width = argb->w;
-      m.height = argb->h;
-      m.alpha.resize(static_cast<std::size_t>(m.width) * m.height);
-      for (int y = 0; y < m.height; ++y) {
-        const auto* src =
-            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
-                                                   static_cast<std::size_t>(y) * argb->pitch);
-        std::uint8_t* dst = m.alpha.data() + static_cast<std::size_t>(y) * m.width;
-        for (int x = 0; x < m.width; ++x) dst[x] = static_cast<std::uint8_t>(src[x] >> 24);
-      }
-      if (argb != s) SDL_FreeSurface(argb);
-    }
-    SDL_FreeSurface(s);
-    return m;
-  }
-
-  static constexpr SDL_Color kWhite{255, 255, 255, 255};
-
-  bool initialised_ = false;
-  std::map<std::pair<int, int>, TTF_Font*> fonts_;  // by em and dpi
-  using Entry = std::pair<std::string, Mask>;
+  using Entry = std::pair<std::string, TextMask>;
   std::list<Entry> order_;  // most recently used first
   std::unordered_map<std::string, std::list<Entry>::iterator> index_;
 };
 
-FontCache& cache() {
-  static FontCache instance;
+MaskCache& cache() {
+  static MaskCache instance;
   return instance;
 }
-
-// Every face name the screens use means the built-in face, so only the size matters.
-TTF_Font* fontFor(const FontSpec& font) { return cache().font(fontPixelSize(font.sizePoints)); }
 
 // The font's own em at 72 dpi scaled by the dpi: 1/72 steps are finer than whole pixels.
 int dpiFor(double scale) {
@@ -191,7 +130,7 @@ int dpiFor(double scale) {
   return dpi < 1 ? 1 : static_cast<int>(dpi);
 }
 
-const Mask& maskFor(const FontSpec& font, std::string_view utf8, double scale) {
+const TextMask& maskFor(const FontSpec& font, std::string_view utf8, double scale) {
   return cache().mask(fontPixelSize(font.sizePoints), dpiFor(scale), utf8);
 }
 
@@ -202,26 +141,31 @@ int fontPixelSize(double points) {
   return px < 1 ? 1 : static_cast<int>(px);
 }
 
-int lineHeight(const FontSpec& font) { return TTF_FontHeight(fontFor(font)); }
+void useFontEngine(FontEngine& fonts) {
+  if (&fonts == currentEngine) return;  // each backend made names it again
+  currentEngine = &fonts;
+  cache().clear();
+}
+
+int lineHeight(const FontSpec& font) {
+  return engine().lineHeight(fontPixelSize(font.sizePoints), 72);
+}
 
 int textWidth(const FontSpec& font, std::string_view utf8) {
   if (utf8.empty()) return 0;
-  int w = 0;
-  int h = 0;
-  if (TTF_SizeUTF8(fontFor(font), std::string(utf8).c_str(), &w, &h) != 0) return 0;
-  return w;
+  return engine().textWidth(fontPixelSize(font.sizePoints), utf8);
 }
 
 Rect drawText(Canvas& canvas, const FontSpec& font, std::string_view utf8, int x, int y,
               Pixel color, Rect clip, double scale) {
-  const Mask& m = maskFor(font, utf8, scale);
+  const TextMask& m = maskFor(font, utf8, scale);
   if (m.width == 0) return {};
   canvas.blendMask(m.alpha.data(), m.width, m.height, x, y, color, clip);
   return {x, y, m.width, m.height};
 }
 
 Rect textBounds(const FontSpec& font, std::string_view utf8, int x, int y, double scale) {
-  const Mask& m = maskFor(font, utf8, scale);
+  const TextMask& m = maskFor(font, utf8, scale);
   if (m.width == 0) return {};
   return {x, y, m.width, m.height};
 }

@@ -1,11 +1,16 @@
 // @file The headless backend: a virtual clock that moves only while the loop waits, queued input
-// and answers, and a screen that keeps what was presented.
+// and answers typed into the prompt, and a screen that keeps what was presented.
 #include "platform/headless/headless_backend.h"
+
+#include "platform/sdl_shared/ttf_text.h"
 
 namespace platform {
 
 HeadlessBackend::HeadlessBackend(int screenWidth, int screenHeight)
-    : width_(screenWidth), height_(screenHeight) {}
+    : width_(screenWidth), height_(screenHeight) {
+  // The desktop's text, so that frames match the real window's pixel for pixel.
+  useFontEngine(sdl::ttfFontEngine());
+}
 
 void HeadlessBackend::setScreenSize(int width, int height) {
   width_ = width;
@@ -48,17 +53,20 @@ void HeadlessBackend::present(const Canvas& frame, std::span<const Rect> dirty) 
   lastDirty_ = all;
 }
 
-std::optional<std::string> HeadlessBackend::scriptedAnswer(const std::string& prompt,
-                                                           const std::string& title) {
-  prompts_.emplace_back(prompt, title);
+void HeadlessBackend::promptOpened(const PromptShown& prompt) {
+  prompts_.emplace_back(prompt.question, prompt.title);
+  promptField_ = prompt.field;
+  promptOpen_ = true;
   if (!answers_.empty()) {
-    std::string answer = std::move(answers_.front());
+    queue_.push_front({.type = Event::Type::KeyDown, .key = key::Enter});
+    if (!answers_.front().empty()) {
+      queue_.push_front({.type = Event::Type::Text, .text = answers_.front()});
+    }
     answers_.pop_front();
-    return answer;
+  } else if (queue_.empty()) {
+    // Nothing will come to answer it: the player closes it.
+    queue_.push_front({.type = Event::Type::KeyDown, .key = key::Escape});
   }
-  // Queued input is for the run time's own dialog; with none the prompt can only be cancelled.
-  if (!queue_.empty()) return std::nullopt;
-  return std::string();
 }
 
 void HeadlessBackend::push(Event e) { queue_.push_back(std::move(e)); }

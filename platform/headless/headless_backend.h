@@ -38,8 +38,6 @@ class HeadlessBackend : public Backend {
   void setCssPixelsPerPixel(double css) { cssPixelsPerPixel_ = css; }  // as a page enlarges it
   bool touchScreen() const override { return touchScreen_; }
   void setTouchScreen(bool there) { touchScreen_ = there; }  // none unless a test gives one
-  std::optional<std::string> scriptedAnswer(const std::string& prompt,
-                                            const std::string& title) override;
 
   // Time that passes without the loop running (a stalled process).
   void stall(std::int64_t ms) { now_ += ms; }
@@ -66,15 +64,15 @@ class HeadlessBackend : public Backend {
   void expose();  // the window was uncovered: everything must be painted again
   void quit();
 
-  // Input box: answers given in order; with none left the box is cancelled ("").
+  // The run time's prompt: as it opens, the next queued answer is typed and confirmed with Enter,
+  // ahead of any other queued input, as a player answers; with no answer and no input queued it
+  // is cancelled with Escape.
   void queueAnswer(std::string answer) { answers_.push_back(std::move(answer)); }
+  // Every prompt opened: what it asked, and its title.
   const std::vector<std::pair<std::string, std::string>>& prompts() const { return prompts_; }
-  // The text field of the run time's own prompt as it last opened, and whether it is open.
-  void promptOpened(Rect field) override {
-    promptField_ = field;
-    promptOpen_ = true;
-  }
+  void promptOpened(const PromptShown& prompt) override;
   void promptClosed() override { promptOpen_ = false; }
+  // The text field of the prompt as it last opened, and whether it is open.
   std::optional<Rect> promptField() const { return promptField_; }
   bool promptOpen() const { return promptOpen_; }
 

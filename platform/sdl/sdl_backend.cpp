@@ -10,6 +10,7 @@
 #include "platform/sdl_shared/events.h"
 #include "platform/sdl/mode_keys.h"
 #include "platform/sdl_shared/pad.h"
+#include "platform/sdl_shared/ttf_text.h"
 #include "platform/sdl/sound.h"
 #include "platform/sdl/switch_aftermath.h"
 #include "platform/sdl/touch_screen.h"
@@ -20,6 +21,7 @@ namespace platform {
 SdlBackend::SdlBackend(int pictureWidth, int pictureHeight, int fitWidth, int fitHeight)
     : modeKeys_(std::make_unique<sdl::ModeKeys>()),
       aftermath_(std::make_unique<sdl::SwitchAftermath>()) {
+  useFontEngine(sdl::ttfFontEngine());
   window_ = std::make_unique<sdl::Window>(pictureWidth, pictureHeight,
                                           fitWidth > 0 ? fitWidth : pictureWidth,
                                           fitHeight > 0 ? fitHeight : pictureHeight);
@@ -155,5 +157,7 @@ std::unique_ptr<Backend> openWindow(int pictureWidth, int pictureHeight, int fit
                                     int fitHeight) {
   return std::make_unique<SdlBackend>(pictureWidth, pictureHeight, fitWidth, fitHeight);
 }
+
+bool workerThreads() { return true; }
 
 }  // namespace platform

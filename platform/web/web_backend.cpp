@@ -12,12 +12,14 @@
 #include "platform/sdl_shared/events.h"
 #include "platform/sdl_shared/pad.h"
 #include "platform/sdl_shared/tone.h"
+#include "platform/sdl_shared/ttf_text.h"
 #include "platform/web/browser.h"
 
 namespace platform {
 
 WebBackend::WebBackend(int pictureWidth, int pictureHeight)
     : width_(pictureWidth), height_(pictureHeight) {
+  useFontEngine(sdl::ttfFontEngine());
   // A touch reaches the run time as fingers only, never also as a mouse SDL makes of it.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
@@ -97,7 +99,7 @@ double WebBackend::cssPixelsPerPixel() const { return browser::cssPixelsPerPixel
 
 bool WebBackend::touchScreen() const { return browser::touchScreen(); }
 
-void WebBackend::promptOpened(Rect field) { browser::promptOpened(field); }
+void WebBackend::promptOpened(const PromptShown& prompt) { browser::promptOpened(prompt.field); }
 
 void WebBackend::promptClosed() { browser::promptClosed(); }
 
@@ -107,5 +109,8 @@ std::unique_ptr<Backend> openWindow(int pictureWidth, int pictureHeight, int, in
 
 // No box: when the program stops, the page says so and offers to start again.
 void presentFatalErrors() {}
+
+// The page is built without threads: a task started on one would never run.
+bool workerThreads() { return false; }
 
 }  // namespace platform

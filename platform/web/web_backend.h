@@ -36,7 +36,7 @@ class WebBackend : public Backend {
   // The page counts presses by the browser's detail, which follows the system's rule already.
   std::optional<DoubleClickRule> doubleClickRule() const override { return std::nullopt; }
   bool touchScreen() const override;
-  void promptOpened(Rect field) override;
+  void promptOpened(const PromptShown& prompt) override;
   void promptClosed() override;
 
  private:

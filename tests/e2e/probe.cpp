@@ -47,7 +47,7 @@ class ProbedBackend : public platform::Backend {
     return window_->doubleClickRule();
   }
   bool touchScreen() const override { return window_->touchScreen(); }
-  void promptOpened(platform::Rect field) override { window_->promptOpened(field); }
+  void promptOpened(const platform::PromptShown& prompt) override { window_->promptOpened(prompt); }
   void promptClosed() override { window_->promptClosed(); }
   void setCaption(const std::string& caption, const platform::Picture* icon) override {
     window_->setCaption(caption, icon);

@@ -18,14 +18,17 @@ using testing::makePicture;
 using Log = std::vector<std::string>;
 
 constexpr int kEntryX = 120, kEntryY = 110;  // on the entry, and on the page that replaces it
-const Log kPressed = {"page press 1", "page release 1",
-                      "page click"};  // the page's prompt cancelled
+const Log kPressed = {"page press 1", "page release 1", "page click"};
 
-// A menu in small: clicking the entry opens a page over the same place whose press opens a
-// prompt, as "Nastavení" opens the settings page with its description.
+// What a press on the page does: only what it logs, or it opens a prompt too, as the settings
+// page's description does. A prompt between a press and its release makes that no click.
+enum class PagePress { Logs, Prompts };
+
+// A menu in small: clicking the entry opens a page over the same place, as "Nastavení" opens
+// the settings page with its description.
 class Menu {
  public:
-  explicit Menu(bool promptsCancelled = true) {
+  explicit Menu(PagePress press = PagePress::Logs) : press_(press) {
     ControlDesign entry = design(ControlKind::Image, "entry", 100, 100, 60, 30);
     entry.picture = &makePicture(Canvas(60, 30, 0x00FF00));
     ControlDesign page = design(ControlKind::Label, "page", 90, 90, 200, 100);
@@ -35,8 +38,6 @@ class Menu {
     formDesign_.controls = {box};
     form_.onLoad = [this] { bind(); };
     form_.Show();
-    // A prompt the page opens is cancelled at once, or else the run time's own dialog shows.
-    if (promptsCancelled) env.backend.queueAnswer("");
   }
 
   Log drain() {
@@ -65,6 +66,7 @@ class Menu {
     };
     page.onMouseDown = [this](const MouseArgs& a) {
       log_.push_back("page press " + std::to_string(a.button));
+      if (press_ == PagePress::Logs) return;
       const std::string answer = env.runtime.InputBox("?", "");
       if (!answer.empty()) log_.push_back("answered " + answer);
     };
@@ -74,35 +76,39 @@ class Menu {
     page.onClick = [this] { log_.push_back("page click"); };
   }
 
+  PagePress press_;
   FormDesign formDesign_;
   Form form_{env.runtime, formDesign_};
   Log log_;
 };
 
-// What the second press does when it presses: it opens the page's prompt (cancelled) and its
-// release clicks the page.
+// What the second press does when it presses: its release clicks the page.
 Log pressedBy(int button) {
   const std::string b = std::to_string(button);
   return {"page press " + b, "page release " + b, "page click"};
 }
 
-// The window system counts the presses; the run time acts on the count.
+// The window system counts the presses; the run time acts on the count. A press on the page
+// opens its prompt, answered at once: the release comes after it and clicks nothing.
 TEST(DoubleClick, TheSecondPressPressesNothingWhereTheFirstClickOpenedAPage) {
   struct Case {
     const char* what;
     int first, button, clicks;
     Log second;
   };
+  const Log left = {"page press 1", "page release 1"};
+  const Log right = {"page press 2", "page release 2"};
   const Case cases[] = {
       {"a double-click", button::Left, button::Left, 2, {"page release 1"}},
-      {"a third press in a row is a press again", button::Left, button::Left, 3, kPressed},
-      {"a press after the double-click time", button::Left, button::Left, 1, kPressed},
+      {"a third press in a row is a press again", button::Left, button::Left, 3, left},
+      {"a press after the double-click time", button::Left, button::Left, 1, left},
       {"a double-click of the right button", button::Right, button::Right, 2, {"page release 2"}},
-      {"the right button after the left", button::Left, button::Right, 1, pressedBy(button::Right)},
+      {"the right button after the left", button::Left, button::Right, 1, right},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Menu menu;
+    Menu menu(PagePress::Prompts);
+    menu.env.backend.queueAnswer("");
     menu.env.backend.click(kEntryX, kEntryY, c.first);
     EXPECT_EQ(menu.drain(), (Log{"entry press", "entry click"}));
     menu.env.backend.mouseDown(kEntryX, kEntryY, c.button, c.clicks);
@@ -198,7 +204,6 @@ TEST(DoubleClick, APressAfterADoubleClickIsAPressAgain) {
     menu.env.backend.click(kEntryX, kEntryY);
     menu.drain();
     for (const Press& p : c.after) {
-      menu.env.backend.queueAnswer("");  // for the prompt a press opens
       menu.env.backend.mouseDown(kEntryX, kEntryY + p.dy, button::Left, p.clicks);
       menu.env.backend.mouseUp(kEntryX, kEntryY + p.dy);
       EXPECT_EQ(menu.drain(), p.pressed ? kPressed : Log{"page release 1"}) << p.clicks;
@@ -219,7 +224,7 @@ TEST(DoubleClick, ThePromptTakesEveryPress) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Menu menu(false);
+    Menu menu(PagePress::Prompts);
     // Where the prompt's OK button is: under its text field, left of Storno.
     menu.env.backend.keyDown(key::Escape);
     menu.env.runtime.InputBox("?", "");

@@ -1,5 +1,5 @@
-// @file The input box: scripted answers, the run time's own dialog driven by queued input, its
-// look as handed in, and the prompt as the screen in front while the one loop runs on.
+// @file The input box: answers typed as it opens, the run time's own dialog driven by queued
+// input, its look as handed in, and the prompt as the screen in front while the one loop runs on.
 #include "platform/inputbox.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ using Prompts = std::vector<std::pair<std::string, std::string>>;
 constexpr char kPrompt[] = "Zadejte obtížnost (Nejlehčí, Lehká, Normální, Obtížná):";
 constexpr char kTitle[] = "Nastavení";
 
-TEST(InputBoxScripted, AnswersInOrderThenCancelsAndRecordsEveryPrompt) {
+TEST(InputBoxQueuedAnswers, AnswersInOrderThenCancelsAndRecordsEveryPrompt) {
   testing::Headless env;
   env.backend.queueAnswer("Lehká");
   EXPECT_EQ(env.runtime.InputBox(kPrompt, kTitle), "Lehká");
