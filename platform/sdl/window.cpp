@@ -19,8 +19,9 @@ namespace platform::sdl {
 namespace {
 
 // How long a switch waits at most for the window manager to frame or unframe the window, and
-// how often it looks.
-constexpr Uint32 kFrameWaitMs = 250;
+// how often it looks. It usually answers within milliseconds; a manager starved on a busy machine
+// took over 250 ms, and a window fitted without its frame is cut off at the screen's bottom.
+constexpr Uint32 kFrameWaitMs = 1000;
 constexpr Uint32 kFramePollMs = 5;
 
 std::string sdlError() {

@@ -640,7 +640,8 @@ def collect_a_decimal_battery(test, game, late_ticks):
     """In a game just started at 300 ms a tick, steers the head by held arrows onto the battery
     of its first frame until the voltage text changes. Returns the shots from before and after;
     raises InTheWay when that battery is the 9 V one or is not reached."""
-    field, _ = first_frame(test, game, game.shot(), late_ticks)
+    first = game.shot()
+    field, _ = first_frame(test, game, first, late_ticks)
     found = [field.find(BATTERY_PICTURES, box) for box in clusters(field.unexplained(), reach=6)]
     name, bx, by = next(f for f in found if f is not None)
     if VOLTS[name] == int(VOLTS[name]):
@@ -649,6 +650,10 @@ def collect_a_decimal_battery(test, game, late_ticks):
     target = (bx + side / 2, by + side / 2)
     positions = head_moves(game, 2)
     before = game.shot()
+    if game.region(before, *VOLTAGE_TEXT) != game.region(first, *VOLTAGE_TEXT):
+        # The field was read slowly and the snake ran over another battery meanwhile: the mark
+        # is read against "0 V", so this game cannot tell it.
+        raise InTheWay()
     held = None
     try:
         for _ in range(CHASE_TICKS):
