@@ -60,6 +60,7 @@ std::string Runtime::InputBox(const std::string& prompt, const std::string& titl
       rt.backend_.promptClosed();
       rt.invalidate(rt.dialog_->bounds());
       rt.dialog_.reset();
+      ++rt.screenGeneration_;  // what lay under the prompt shows again
       rt.forgetPresses();
     }
   } close{*this};

@@ -125,7 +125,10 @@ class Runtime final : public FormHost {
   void detach(Form* form) override;
   void bringToFront(Form* form) override;
   // A form was shown, hidden or unloaded, or a prompt opened or answered.
-  void frontChanged() override { ++frontChanges_; }
+  void frontChanged() override {
+    ++frontChanges_;
+    ++screenGeneration_;
+  }
   // A form is unloading: forget any pointer into its controls (the pressed control).
   void formUnloaded(Form* form) override;
   // Freed once the current handler returns.
@@ -141,6 +144,7 @@ class Runtime final : public FormHost {
   void invalidate(Rect screenPixels) override;  // logical, as forms and the prompt say
   void invalidateAll() override;
   std::uint64_t composeGeneration() const override { return composeGeneration_; }
+  std::uint64_t screenGeneration() const override { return screenGeneration_; }
   PixelScale pixelScale() const override { return scale_; }
   // The backend's scale changed: everything is drawn again at the new one.
   void followScale();
@@ -175,6 +179,7 @@ class Runtime final : public FormHost {
   std::vector<Rect> dirty_;  // not yet composed
   // Counts the compositions of the screen: what was invalidated since stays dirty until the next.
   std::uint64_t composeGeneration_ = 0;
+  std::uint64_t screenGeneration_ = 0;  // see FormHost::screenGeneration
   std::vector<Rect> presentDirty_;  // composed but not yet presented
   std::vector<PictureBox*> unsettled_;
   int heldButtons_ = 0;

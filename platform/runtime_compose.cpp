@@ -34,6 +34,7 @@ void Runtime::followScale() {
   const PixelScale now(backend_.pixelScale());
   if (now == scale_) return;
   scale_ = now;
+  ++screenGeneration_;
   for (Form* f : forms_) f->followScale();
   // Whatever the window holds was composed at the old scale.
   paintedOverBackground_ = {deviceScreen()};
@@ -144,6 +145,7 @@ const Canvas& Runtime::frame() {
   const Rect screen = deviceScreen();
   if (frame_.width() != screen.w || frame_.height() != screen.h) {
     frame_ = Canvas(screen.w, screen.h, kNoForm);
+    ++screenGeneration_;
     invalidateAll();
   }
   compose(frame_);
@@ -169,6 +171,7 @@ void Runtime::presentIfDirty() {
     if (window->row(0) != windowPixels_) {
       // A new window surface: nothing of ours on it yet, and the window just shown.
       windowPixels_ = window->row(0);
+      ++screenGeneration_;
       frame_ = Canvas();
       presentDirty_.clear();
       dirty_.clear();
