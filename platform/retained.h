@@ -76,8 +76,8 @@ struct SurfaceGrid {
 struct DrawOp {
   enum class Kind : std::uint8_t { Picture, Circle, Text, Fill };
 
-  // Draws the operation on canvas inside clip.
-  void drawOn(Canvas& canvas, Rect clip) const;
+  // Draws the operation on canvas inside clip, with its surface's top-left at (dx, dy) of it.
+  void drawOn(Canvas& canvas, Rect clip, int dx = 0, int dy = 0) const;
 
   Kind kind = Kind::Picture;
   Rect rect;  // the pixels it may touch
@@ -186,8 +186,12 @@ using PaintBackground = std::function<void(Canvas& surface, Rect area)>;
 
 // Paints surface afresh: the background, then every operation of drawing in order.
 void redrawAll(Canvas& surface, const DrawList& drawing, const PaintBackground& background);
+// Where a surface of the given bounds showing before over the background differs from one
+// showing after: rectangles, merged, holding every pixel that differs (the whole surface where
+// most of it changes).
+std::vector<Rect> changedBetween(const DrawList& before, const DrawList& after, Rect bounds);
 // Brings surface, which shows before over the background, to show after instead, repainting
-// only where the two differ. Returns the rectangles that changed, merged.
+// only where changedBetween says. Returns those rectangles.
 std::vector<Rect> settleDrawing(Canvas& surface, const DrawList& before, const DrawList& after,
                                 const PaintBackground& background);
 
