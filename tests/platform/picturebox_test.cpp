@@ -8,6 +8,7 @@
 
 #include "platform/convert.h"
 #include "platform/form_host.h"
+#include "platform/keys.h"
 #include "platform/text.h"
 #include "support.h"
 
@@ -270,7 +271,9 @@ INSTANTIATE_TEST_SUITE_P(
 // drawing there, or took the screen from it, gives the drawing back when it goes.
 struct Covering {
   const char* what;
-  std::function<void(Form& form, Form& other)> cover, uncover;
+  std::function<void(Form& form, Form& other, testing::Headless& env)> cover, uncover;
+  // The box fills the screen: whatever is composed lies on it, and the form fills nothing.
+  bool fillsScreen = false;
 };
 
 void PrintTo(const Covering& c, std::ostream* os) { *os << c.what; }
@@ -288,11 +291,12 @@ class CoveredDrawing : public PictureBoxTest, public ::testing::WithParamInterfa
 };
 
 TEST_P(CoveredDrawing, ComesBackWhenUncovered) {
+  if (GetParam().fillsScreen) box().move(0, 0, pixelsToTwips(800), pixelsToTwips(600));
   box().Cls();
   box().PaintPicture(dot, 1500, 1500);
   box().Circle(2250, 2250, 607.5, rgb(255, 0, 255));
   env.runtime.pump();
-  GetParam().cover(form, other);
+  GetParam().cover(form, other, env);
   env.runtime.pump();
   // A tick that changes nothing where the cover lies.
   box().Cls();
@@ -300,7 +304,7 @@ TEST_P(CoveredDrawing, ComesBackWhenUncovered) {
   box().Circle(2250, 2250, 607.5, rgb(255, 0, 255));
   box().PaintPicture(dot, 300, 3000);
   env.runtime.pump();
-  GetParam().uncover(form, other);
+  GetParam().uncover(form, other, env);
   env.runtime.pump();
   EXPECT_EQ(env.backend.screen(), env.runtime.render(form));
 }
@@ -309,15 +313,22 @@ INSTANTIATE_TEST_SUITE_P(
     Covers, CoveredDrawing,
     ::testing::Values(
         Covering{"ChildMovedAway",
-                 [](Form& f, Form&) { f.label("Label1").move(1500, 1500); },
-                 [](Form& f, Form&) { f.label("Label1").move(3000, 3000); }},
-        Covering{"ChildHidden", [](Form& f, Form&) { f.image("Image1").move(1400, 1400); },
-                 [](Form& f, Form&) { f.image("Image1").setVisible(false); }},
-        Covering{"OtherFormInFront", [](Form&, Form& o) { o.Show(); },
-                 [](Form&, Form& o) { o.Hide(); }},
+                 [](Form& f, Form&, auto&) { f.label("Label1").move(1500, 1500); },
+                 [](Form& f, Form&, auto&) { f.label("Label1").move(3000, 3000); }},
+        Covering{"ChildHidden", [](Form& f, Form&, auto&) { f.image("Image1").move(1400, 1400); },
+                 [](Form& f, Form&, auto&) { f.image("Image1").setVisible(false); }},
+        Covering{"OtherFormInFront", [](Form&, Form& o, auto&) { o.Show(); },
+                 [](Form&, Form& o, auto&) { o.Hide(); }, true},
         Covering{"BoxHiddenAndShown",
-                 [](Form& f, Form&) { f.pictureBox("Picture1").setVisible(false); },
-                 [](Form& f, Form&) { f.pictureBox("Picture1").setVisible(true); }}),
+                 [](Form& f, Form&, auto&) { f.pictureBox("Picture1").setVisible(false); },
+                 [](Form& f, Form&, auto&) { f.pictureBox("Picture1").setVisible(true); }},
+        Covering{"PromptAnswered", [](Form&, Form&, auto&) {},
+                 [](Form&, Form&, testing::Headless& env) {
+                   env.backend.keyDown(key::Escape);
+                   env.backend.keyUp(key::Escape);
+                   env.runtime.InputBox("?", "");
+                 },
+                 true}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // A status line printed the same every tick is not presented again when something else moves.
