@@ -14,6 +14,7 @@
 
 #include "platform/canvas.h"
 #include "platform/resample.h"
+#include "platform/tiled_picture.h"
 
 namespace platform {
 namespace {
@@ -185,6 +186,7 @@ void releaseOwnPixels(const Picture& picture) {
 void releasePixels(const Picture& picture) {
   releaseOwnPixels(picture);
   releaseScaledPixels(picture);
+  releaseTiledPixels(picture);
 }
 
 bool pixelsKept(const Picture& picture) { return pictureCache().contains(&picture); }
