@@ -8,7 +8,6 @@
 
 #include "platform/convert.h"
 #include "platform/resample.h"
-#include "platform/tiled_picture.h"
 
 namespace platform {
 
@@ -93,28 +92,18 @@ void PictureBox::paintBackground(Canvas& canvas, int x, int y, Rect area,
                                  const SurfaceGrid& grid) const {
   // A box is cleared often; where the picture covers the area, one copy is enough.
   area = area.intersect(canvas.bounds());
-  if (!background_) {
-    canvas.fillRect(area, toPixel(BackColor));
-    return;
-  }
-  // At its own size the picture is kept tiled (a fifth of its pixels' size), since a box paints
-  // its background again wherever its drawing changes.
-  const TiledPicture* tiled = grid.scale.isOne() ? &tiledPixelsOf(*background_) : nullptr;
   const Canvas* picture = nullptr;
-  Rect shown = tiled ? tiled->bounds() : Rect{};
-  if (!tiled) {
-    const Rect own = pictureBounds(*background_);
+  Rect shown;
+  if (background_) {
+    const Rect own =
+        grid.scale.isOne() ? pixelsOf(*background_).bounds() : pictureBounds(*background_);
     shown = grid.rect(0, 0, own.w, own.h);
     picture = &pixelsOf(*background_, shown.w, shown.h);
   }
-  if (Rect{x, y, shown.w, shown.h}.intersect(area) != area) {
+  if (!picture || Rect{x, y, shown.w, shown.h}.intersect(area) != area) {
     canvas.fillRect(area, toPixel(BackColor));
   }
-  if (tiled) {
-    tiled->paintOn(canvas, x, y, area);
-  } else {
-    canvas.blit(*picture, x, y, area);
-  }
+  if (picture) canvas.blit(*picture, x, y, area);
 }
 
 SurfaceGrid PictureBox::currentGrid() const {

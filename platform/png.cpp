@@ -14,7 +14,6 @@
 
 #include "platform/canvas.h"
 #include "platform/resample.h"
-#include "platform/tiled_picture.h"
 
 namespace platform {
 namespace {
@@ -186,7 +185,6 @@ void releaseOwnPixels(const Picture& picture) {
 void releasePixels(const Picture& picture) {
   releaseOwnPixels(picture);
   releaseScaledPixels(picture);
-  releaseTiledPixels(picture);
 }
 
 bool pixelsKept(const Picture& picture) { return pictureCache().contains(&picture); }
