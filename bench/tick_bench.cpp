@@ -138,7 +138,6 @@ class Scene {
     const std::int16_t ring = m_.zoneRadius;
     game_.Timer1_Timer();
     field().settle();
-    benchmark::DoNotOptimize(&field().surface());
     return !m_.gameOver && m_.zoneRadius != ring && m_.snakeLength == segments_;
   }
 

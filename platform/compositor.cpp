@@ -51,6 +51,7 @@ void Compositor::followScale() {
   const PixelScale now(backend_.pixelScale());
   if (now == scale_) return;
   scale_ = now;
+  ++screenGeneration_;
   for (Form* f : stack_.forms()) f->followScale();
   // Whatever the window holds was composed at the old scale.
   paintedOverBackground_ = {deviceScreen()};
@@ -148,12 +149,17 @@ std::vector<Rect> Compositor::overWindowBackground(const Form* f) {
   return paintedOverBackground_;
 }
 
+std::uint64_t Compositor::screenGeneration() const {
+  return screenGeneration_ + stack_.frontChanges();
+}
+
 const Canvas& Compositor::frame() {
   followScale();
   const Form* front = settleFront();
   const Rect screen = deviceScreen();
   if (frame_.width() != screen.w || frame_.height() != screen.h) {
     frame_ = Canvas(screen.w, screen.h, kNoForm);
+    ++screenGeneration_;
     invalidateAll();
   }
   compose(frame_, front);
@@ -190,6 +196,7 @@ Canvas* Compositor::composeIntoWindow() {
   if (window->row(0) != windowPixels_) {
     // A new window surface: nothing of ours on it yet, and the window just shown.
     windowPixels_ = window->row(0);
+    ++screenGeneration_;
     frame_ = Canvas();
     presentDirty_.clear();
     dirty_.clear();

@@ -27,6 +27,10 @@ class Compositor final : public Composing {
   void invalidate(Rect screenPixels) override;  // logical, as forms and the prompt say
   void invalidateAll() override;
   std::uint64_t composeGeneration() const override { return composeGeneration_; }
+  // Its own count, and each change of the front form (another form or the prompt in front).
+  std::uint64_t screenGeneration() const override;
+  // What was composed may be gone: the prompt closed over it.
+  void screenLost() { ++screenGeneration_; }
   PixelScale pixelScale() const override { return scale_; }
 
   // The window was shown or uncovered: where the window system has painted the front form's
@@ -66,6 +70,7 @@ class Compositor final : public Composing {
   std::vector<Rect> dirty_;  // not yet composed
   // Counts the compositions of the screen: what was invalidated since stays dirty until the next.
   std::uint64_t composeGeneration_ = 0;
+  std::uint64_t screenGeneration_ = 0;  // see Composing::screenGeneration
   std::vector<Rect> presentDirty_;  // composed but not yet presented
 };
 

@@ -176,9 +176,13 @@ void Form::paint(Canvas& frame, Rect clip, const PixelScale& scale) const {
     }
   }
   if (!covered) frame.fillRect(clip, toPixel(BackColor));
+  if (controls_.empty()) return;
+  notePaintedUnder(controls_, static_cast<std::size_t>(controls_.rend() - first) - 1, !covered,
+                   scale, clip);
   for (auto it = first; it != controls_.rend(); ++it) {
     if ((*it)->visible()) (*it)->paint(frame, scale, clip);
   }
+  notePaintedOver(controls_, scale, clip);
 }
 
 Control* Form::hitTest(int x, int y, int* originX, int* originY) const {

@@ -46,6 +46,10 @@ class Composing {
   virtual void invalidateAll() = 0;
   // Counts the compositions of the screen: what was invalidated since stays dirty until the next.
   virtual std::uint64_t composeGeneration() const = 0;
+  // Counts the times what was composed on the screen may have gone or been painted over by what
+  // no form paints: another form or the prompt in front, a new screen, another scale. A picture
+  // box keeps its drawing in the screen's own pixels while this stays (PictureBox::paint).
+  virtual std::uint64_t screenGeneration() const = 0;
   // Device pixels per logical pixel of the screen being composed: picture boxes draw at it.
   virtual PixelScale pixelScale() const = 0;
 

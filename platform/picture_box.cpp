@@ -16,7 +16,55 @@ namespace {
 // A box drawn on for ever without a Cls stops keeping its drawing past this many operations.
 constexpr std::size_t kMaxRecordedOps = 1 << 16;
 
+// The parts of a outside b.
+std::vector<Rect> minus(Rect a, Rect b) {
+  const Rect cut = a.intersect(b);
+  if (cut.empty()) return {a};
+  std::vector<Rect> parts;
+  auto add = [&](Rect r) {
+    if (!r.empty()) parts.push_back(r);
+  };
+  add({a.x, a.y, a.w, cut.y - a.y});                                // above
+  add({a.x, cut.y + cut.h, a.w, a.y + a.h - (cut.y + cut.h)});      // below
+  add({a.x, cut.y, cut.x - a.x, cut.h});                            // left
+  add({cut.x + cut.w, cut.y, a.x + a.w - (cut.x + cut.w), cut.h});  // right
+  return parts;
+}
+
 }  // namespace
+
+void notePaintedUnder(const std::vector<std::unique_ptr<Control>>& frontFirst,
+                      std::size_t backmost, bool filled, const PixelScale& scale, Rect clip) {
+  for (std::size_t i = 0; i <= backmost && i < frontFirst.size(); ++i) {
+    const Control& c = *frontFirst[i];
+    if (!c.visible() || c.kind() != ControlKind::PictureBox) continue;
+    const auto& box = static_cast<const PictureBox&>(c);
+    if (filled) {
+      box.paintedOver(clip);
+      continue;
+    }
+    for (std::size_t j = i + 1; j <= backmost && j < frontFirst.size(); ++j) {
+      const Control& behind = *frontFirst[j];
+      if (behind.visible()) box.paintedOver(scale.toDevice(behind.paintedRect()).intersect(clip));
+    }
+  }
+}
+
+void notePaintedOver(const std::vector<std::unique_ptr<Control>>& frontFirst,
+                     const PixelScale& scale, Rect clip) {
+  for (auto back = frontFirst.rbegin(); back != frontFirst.rend(); ++back) {
+    if ((*back)->kind() != ControlKind::PictureBox) continue;
+    const auto& box = static_cast<const PictureBox&>(**back);
+    if (!box.visible()) {
+      box.leftScreen();  // what it drew there is being painted over
+      continue;
+    }
+    for (auto front = std::next(back).base(); front != frontFirst.begin();) {
+      const Control& c = **--front;
+      if (c.visible()) box.paintedOver(scale.toDevice(c.paintedRect()).intersect(clip));
+    }
+  }
+}
 
 // A control's place on the form adds its container's, so it is read here, where the picture
 // box is known (control.h cannot include picture_box.h, which builds on it).
@@ -63,27 +111,32 @@ SurfaceGrid PictureBox::currentGrid() const {
   return {scale, r.x, r.y};
 }
 
-void PictureBox::ensureSurface() {
-  if (state_ != State::Bare) return;
+Rect PictureBox::surfaceBounds() const {
   const Rect r = pixelRect();
-  grid_ = currentGrid();
   const Rect size = grid_.rect(0, 0, r.w, r.h);
-  surface_ = Canvas(std::max(0, size.w), std::max(0, size.h));
-  paintBackground(surface_, surface_.bounds());
-  state_ = State::Unrecorded;
+  return {0, 0, std::max(0, size.w), std::max(0, size.h)};
 }
 
-void PictureBox::resizeSurface() {
+void PictureBox::keepAsPixels(Rect bounds) {
+  if (state_ == State::Unrecorded) return;
+  Canvas pixels(bounds.w, bounds.h);
+  redrawAll(pixels, shownDrawing(), [this](Canvas& c, Rect area) { paintBackground(c, area); });
+  surface_ = std::move(pixels);
+  stopRecording();
+}
+
+void PictureBox::resizeSurface(Rect before) {
   if (state_ == State::Bare) return;  // still the bare background, at whatever size
   settle();
-  stopRecording();
+  const Rect old = grid_.rect(0, 0, before.w, before.h);
+  keepAsPixels({0, 0, std::max(0, old.w), std::max(0, old.h)});
   // What was drawn stays, over the background of the new size.
-  const Rect r = pixelRect();
-  const Rect size = grid_.rect(0, 0, r.w, r.h);
-  Canvas fresh(std::max(0, size.w), std::max(0, size.h));
+  const Rect size = surfaceBounds();
+  Canvas fresh(size.w, size.h);
   paintBackground(fresh, fresh.bounds());
   fresh.blit(surface_, 0, 0);
   surface_ = std::move(fresh);
+  markChanged(size);
 }
 
 void PictureBox::regrid(const SurfaceGrid& grid) {
@@ -92,21 +145,17 @@ void PictureBox::regrid(const SurfaceGrid& grid) {
   if (state_ == State::Bare) return;
   for (DrawOp& op : ops_) op = onGrid(op, grid);
   for (DrawOp& op : previous_) op = onGrid(op, grid);
-  const Rect r = pixelRect();
-  const Rect size = grid.rect(0, 0, r.w, r.h);
-  Canvas old = std::exchange(surface_, Canvas(std::max(0, size.w), std::max(0, size.h)));
-  if (state_ == State::Recorded || state_ == State::Deferred) {
-    // A deferred Cls still shows the drawing before it until it settles.
-    redrawAll(surface_, state_ == State::Deferred ? previous_ : ops_,
-              [this](Canvas& c, Rect area) { paintBackground(c, area); });
-  } else {
+  const Rect size = surfaceBounds();
+  if (state_ == State::Unrecorded) {
+    // Not kept as a drawing: the old surface resampled.
+    Canvas old = std::exchange(surface_, Canvas(size.w, size.h));
     paintBackground(surface_, surface_.bounds());
     const int w = static_cast<int>(std::lround(old.width() * ratio));
     const int h = static_cast<int>(std::lround(old.height() * ratio));
     surface_.blit(w == old.width() && h == old.height() ? old : resample(old, w, h), 0, 0);
   }
   reportedGeneration_ = ~std::uint64_t{0};
-  markDrawn(surface_.bounds());
+  markChanged(size);
 }
 
 void PictureBox::followScale() {
@@ -130,13 +179,13 @@ void PictureBox::move(double left, double top, double width, double height) {
     settle();
     regrid(grid);
   } else if (after.w != before.w || after.h != before.h) {
-    resizeSurface();
+    resizeSurface(before);
   }
 }
 
 void PictureBox::markDrawn(Rect pixels) {
   if (!visible()) return;
-  pixels = pixels.intersect(surface_.bounds());
+  pixels = pixels.intersect(surfaceBounds());
   if (pixels.empty()) return;
   const std::uint64_t generation = form().composing().composeGeneration();
   if (generation != reportedGeneration_) {
@@ -161,7 +210,7 @@ void PictureBox::Cls() {
   CurrentX = 0;
   CurrentY = 0;
   if (state_ == State::Deferred) {
-    ops_.clear();  // never drawn: the surface still shows the drawing before
+    ops_.clear();  // never shown: the screen still shows the drawing before
     return;
   }
   if (state_ == State::Recorded && !redrawInFull_) {
@@ -171,12 +220,12 @@ void PictureBox::Cls() {
     state_ = State::Deferred;
     return;
   }
-  ensureSurface();
-  paintBackground(surface_, surface_.bounds());
-  markDrawn(surface_.bounds());
+  if (state_ == State::Bare) grid_ = currentGrid();
+  surface_ = Canvas();  // kept as a drawing from here on
   ops_.clear();
   previous_.clear();
   state_ = State::Recorded;
+  markChanged(surfaceBounds());
 }
 
 void PictureBox::draw(DrawOp op) {
@@ -184,24 +233,36 @@ void PictureBox::draw(DrawOp op) {
     ops_.push_back(std::move(op));
     return;
   }
-  ensureSurface();
-  op.drawOn(surface_, surface_.bounds());
-  markDrawn(op.rect);
-  if (state_ != State::Recorded) return;
-  if (ops_.size() >= kMaxRecordedOps) {
-    stopRecording();
+  if (state_ == State::Bare) {
+    grid_ = currentGrid();
+    state_ = State::Recorded;  // the background was all it showed: nothing before op
+  }
+  if (state_ == State::Recorded && ops_.size() >= kMaxRecordedOps) keepAsPixels(surfaceBounds());
+  if (state_ == State::Unrecorded) {
+    op.drawOn(surface_, surface_.bounds());
+    markDrawn(op.rect);
     return;
   }
+  const Rect r = op.rect;
   ops_.push_back(std::move(op));
+  markChanged(r);
 }
 
 void PictureBox::settle() {
   if (state_ != State::Deferred) return;
   state_ = State::Recorded;
-  const std::vector<Rect> changed = settleDrawing(
-      surface_, previous_, ops_, [this](Canvas& c, Rect area) { paintBackground(c, area); });
+  const std::vector<Rect> changed = changedBetween(previous_, ops_, surfaceBounds());
   previous_.clear();
-  for (const Rect& r : changed) markDrawn(r);
+  for (const Rect& r : changed) markChanged(r);
+}
+
+const Canvas& PictureBox::settledSurface() {
+  settle();
+  if (state_ != State::Recorded) return surface_;
+  const Rect size = surfaceBounds();
+  settledCopy_ = Canvas(size.w, size.h);
+  drawOn(settledCopy_, size, size);
+  return settledCopy_;
 }
 
 void PictureBox::PaintPicture(const Picture& picture, double x, double y, unsigned rasterOp) {
@@ -246,16 +307,82 @@ void PictureBox::paint(Canvas& frame, const PixelScale& scale, Rect clip) const 
   const Rect r = scale.toDevice(place);
   const Rect area = r.intersect(clip);
   if (area.empty()) return;
-  if (state_ != State::Bare) {
+  if (state_ == State::Unrecorded) {
     frame.blit(surface_, r.x, r.y, area);
-  } else {
+  } else if (state_ == State::Bare) {
     // Never drawn on: no surface of its own.
     const SurfaceGrid grid = scale.isOne() ? SurfaceGrid{} : SurfaceGrid{scale, place.x, place.y};
     paintBackground(frame, r.x, r.y, area, grid);
+  } else {
+    paintDrawing(frame, r, area);
   }
+  if (children_.empty()) return;
+  // The box itself lies under all its children.
+  notePaintedUnder(children_, children_.size() - 1, true, scale, area);
   for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
     if ((*it)->visible()) (*it)->paint(frame, scale, area);
   }
+  // The children just painted over the box, and over one another.
+  for (const auto& child : children_) {
+    if (child->visible()) paintedOver(scale.toDevice(child->paintedRect()).intersect(area));
+  }
+  notePaintedOver(children_, scale, area);
+}
+
+void PictureBox::drawOn(Canvas& frame, Rect at, Rect area) const {
+  paintBackground(frame, at.x, at.y, area, grid_);
+  for (const DrawOp& op : shownDrawing()) op.drawOn(frame, area, at.x, at.y);
+}
+
+void PictureBox::paintDrawing(Canvas& frame, Rect at, Rect area) const {
+  OnScreen& s = onScreen_;
+  const Pixel* second = frame.height() > 1 ? frame.row(1) : nullptr;
+  const std::uint64_t generation = form().composing().screenGeneration();
+  if (s.pixels != frame.row(0) || s.secondRow != second || s.width != frame.width() ||
+      s.height != frame.height() || s.place != at || s.generation != generation) {
+    // Not the canvas last composed into, or not as it was left: all of it drawn there.
+    s = {frame.row(0), second, frame.width(), frame.height(), at, generation, {}};
+    markStale(surfaceBounds());
+  }
+  const Rect local = offset(area, -at.x, -at.y);
+  std::vector<Rect> left;
+  for (const Rect& stale : s.stale) {
+    const Rect part = stale.intersect(local);
+    if (!part.empty()) drawOn(frame, at, offset(part, at.x, at.y));
+    for (const Rect& piece : minus(stale, local)) left.push_back(piece);
+  }
+  s.stale.clear();
+  for (const Rect& piece : left) markStale(piece);
+}
+
+void PictureBox::markStale(Rect surfacePixels) const {
+  const Rect r = surfacePixels.intersect(surfaceBounds());
+  if (r.empty()) return;
+  std::vector<Rect>& list = onScreen_.stale;
+  if (std::any_of(list.begin(), list.end(), [&](const Rect& s) { return s.unite(r) == s; })) {
+    return;
+  }
+  // Kept apart (the pieces left around a part just painted stay pieces), up to a few.
+  if (list.size() < kMaxChangedRects) {
+    list.push_back(r);
+  } else {
+    addChangedRect(list, r);
+  }
+}
+
+void PictureBox::leftScreen() const {
+  onScreen_ = {};
+  for (const auto& child : children_) {
+    if (child->kind() == ControlKind::PictureBox) {
+      static_cast<const PictureBox&>(*child).leftScreen();
+    }
+  }
+}
+
+void PictureBox::paintedOver(Rect device) const {
+  if (state_ != State::Recorded && state_ != State::Deferred) return;
+  const Rect at = onScreen_.place;
+  markStale(offset(device.intersect(at), -at.x, -at.y));
 }
 
 }  // namespace platform

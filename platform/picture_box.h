@@ -22,8 +22,13 @@ inline constexpr unsigned kSrcPaint = 0x00EE0086u;
 //
 // What is drawn after a Cls is kept (platform/retained.h). The next Cls does not repaint at
 // once: the drawing that follows is collected, and settle(), which the compositor calls for the
-// front form's boxes before it composes the screen, redraws only where it differs from the last,
-// with the same pixels a full redraw gives.
+// front form's boxes before it composes the screen, reports only where it differs from the last.
+//
+// A box whose drawing is kept has no surface of its own: it draws straight into the screen the
+// compositor composes, from the background up, and the screen's pixels are its copy. It repaints
+// there only what changed, what was painted over it (its children, controls in front of it)
+// and everything when the screen may have lost it (Composing::screenGeneration); a canvas it was
+// not last composed into gets the whole drawing. Pixels come out as a full redraw gives them.
 class PictureBox : public Control {
  public:
   PictureBox(ControlHost& form, PictureBox* container, const ControlDesign& design);
@@ -50,17 +55,12 @@ class PictureBox : public Control {
   bool FontTransparent;
   FontSpec Font;
 
-  // The drawing surface as last settled (after a Cls, settle() first to see what followed);
-  // empty while the box was never drawn on.
-  const Canvas& surface() const { return surface_; }
   const Picture* backgroundPicture() const { return background_; }
-  // Redraws what changed since the drawing before the last Cls and reports it for repainting.
+  // Finds what changed since the drawing before the last Cls and reports it for repainting.
   void settle();
-  // The drawing as it is now: settled first (tests and screenshots read it so).
-  const Canvas& settledSurface() {
-    settle();
-    return surface_;
-  }
+  // The box's pixels as they are now, settled first (tests read them so); empty while the box
+  // was never drawn on.
+  const Canvas& settledSurface();
   // Every Cls repaints the whole box at once (the reference the settled drawing is tested
   // against) instead of settling.
   void setRedrawInFull(bool inFull) { redrawInFull_ = inFull; }
@@ -71,6 +71,11 @@ class PictureBox : public Control {
   // The screen's scale changed: the surface is drawn again at it, from the kept drawing.
   void followScale();
   void paint(Canvas& frame, const PixelScale& scale, Rect clip) const override;
+  // Something else was just painted over the pixels of the last frame composed at device (its
+  // pixels): the box paints its drawing there again when that is next composed.
+  void paintedOver(Rect device) const;
+  // The box is hidden: nothing of it stays on the screen.
+  void leftScreen() const;
 
   KeyHandler onKeyDown;
   KeyHandler onKeyUp;
@@ -83,14 +88,33 @@ class PictureBox : public Control {
  private:
   enum class State : std::uint8_t {
     Bare,        // never drawn on: shows its background with no surface of its own
-    Unrecorded,  // drawn on, but what was drawn since the last Cls is not all kept
-    Recorded,    // drawn, and every operation since the last Cls kept
-    Deferred,    // a Cls waits to be settled: the operations since are kept, not yet drawn
+    Unrecorded,  // drawn on, but what was drawn since the last Cls is not all kept: a surface
+    Recorded,    // every operation since the last Cls (or since it was bare) kept
+    Deferred,    // a Cls waits to be settled: the operations since are kept, the ones before shown
+  };
+  // Where the drawing was last composed into a screen: which canvas, where on it, at which
+  // screen generation, and the parts of it (surface pixels) that do not show the drawing now.
+  struct OnScreen {
+    const Pixel* pixels = nullptr;
+    const Pixel* secondRow = nullptr;
+    int width = 0, height = 0;
+    Rect place;
+    std::uint64_t generation = 0;
+    std::vector<Rect> stale;
   };
   // Draws op now, or only collects it while a Cls waits to be settled; kept either way.
   void draw(DrawOp op);
-  void resizeSurface();
-  void ensureSurface();  // a box that was never drawn on shows its background without a copy
+  void resizeSurface(Rect before);
+  // The surface's size at its grid, at the top-left.
+  Rect surfaceBounds() const;
+  const DrawList& shownDrawing() const { return state_ == State::Deferred ? previous_ : ops_; }
+  // The kept drawing made a surface of pixels (it can no longer be kept as a list).
+  void keepAsPixels(Rect bounds);
+  // The drawing from the background up on frame inside area, the surface's top-left at at.
+  void drawOn(Canvas& frame, Rect at, Rect area) const;
+  // paint() for a box whose drawing is kept: what frame does not show of it yet.
+  void paintDrawing(Canvas& frame, Rect at, Rect area) const;
+  void markStale(Rect surfacePixels) const;
   // Where the box's drawing lands on its surface at the screen's scale now.
   SurfaceGrid currentGrid() const;
   // The surface made again on grid (and at its size there): from the kept drawing, or where it
@@ -104,6 +128,10 @@ class PictureBox : public Control {
   }
   void markDrawn(Rect pixels);
   void stopRecording();  // the surface changed outside the drawing operations
+  void markChanged(Rect pixels) {  // for the screen and the run time
+    markStale(pixels);
+    markDrawn(pixels);
+  }
 
   // The surface areas already reported as changed since the run time last composed the screen:
   // a thousand pictures painted inside an area cleared since need not each report again.
@@ -111,7 +139,9 @@ class PictureBox : public Control {
   std::uint64_t reportedGeneration_ = ~std::uint64_t{0};
 
   const Picture* background_;
-  Canvas surface_;
+  Canvas surface_;      // while Unrecorded only
+  Canvas settledCopy_;  // settledSurface's
+  mutable OnScreen onScreen_;
   SurfaceGrid grid_;  // the surface's, and of the operations kept
   State state_ = State::Bare;
   bool redrawInFull_ = false;
@@ -119,5 +149,16 @@ class PictureBox : public Control {
   DrawList previous_;  // drawn between the two Cls before
   std::vector<std::unique_ptr<Control>> children_;
 };
+
+// A picture box keeps its drawing in the screen's own pixels, so it is told whatever else is
+// painted there. Before controls (front first) are painted back to front from the one at index
+// backmost, inside clip of a frame at scale, over a fill of clip where filled: every picture box
+// among them is told what is painted under it first.
+void notePaintedUnder(const std::vector<std::unique_ptr<Control>>& frontFirst,
+                      std::size_t backmost, bool filled, const PixelScale& scale, Rect clip);
+// After they were painted: every picture box among them is told what the ones in front of it
+// painted over it.
+void notePaintedOver(const std::vector<std::unique_ptr<Control>>& frontFirst,
+                     const PixelScale& scale, Rect clip);
 
 }  // namespace platform

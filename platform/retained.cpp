@@ -96,20 +96,26 @@ DrawOp onGrid(const DrawOp& op, const SurfaceGrid& grid) {
   return fillOp(op.atX, op.atY, op.sizeW, op.sizeH, op.color, grid);
 }
 
-void DrawOp::drawOn(Canvas& canvas, Rect clip) const {
+void DrawOp::drawOn(Canvas& canvas, Rect clip, int dx, int dy) const {
+  const Rect at{rect.x + dx, rect.y + dy, rect.w, rect.h};
+  if (at.intersect(clip).empty()) return;
   switch (kind) {
     case Kind::Picture:
-      canvas.blitOr(pixelsOf(*picture, rect.w, rect.h), rect.x, rect.y, clip);
+      canvas.blitOr(pixelsOf(*picture, rect.w, rect.h), at.x, at.y, clip);
       break;
     case Kind::Circle:
-      canvas.circleWhere(
-          cx, cy, radius, color, [&](int x, int y) { return clip.contains(x, y); }, lineWidth);
+      // The outline's pixels are worked out where the surface has them, then moved: the same
+      // pixels wherever the surface lies.
+      if (!Canvas::circleDefined(cx, cy, radius)) break;
+      for (const auto& [x, y] : Canvas::circlePixels(cx, cy, radius, lineWidth)) {
+        if (clip.contains(x + dx, y + dy)) canvas.set(x + dx, y + dy, color);
+      }
       break;
     case Kind::Text:
-      drawText(canvas, font, text, rect.x, rect.y, color, clip, textScale);
+      drawText(canvas, font, text, at.x, at.y, color, clip, textScale);
       break;
     case Kind::Fill:
-      canvas.fillRect(rect.intersect(clip), color);
+      canvas.fillRect(at.intersect(clip), color);
       break;
   }
 }
@@ -313,22 +319,6 @@ void markOthers(const Others& others, DamageGrid& damage) {
   }
 }
 
-// The damaged runs painted again from the background up, with every operation in its order.
-void repaint(Canvas& surface, const DrawList& drawing, const DamageGrid& damage,
-             const TileRuns& runs, const PaintBackground& background) {
-  const Rect bounds = surface.bounds();
-  for (const Rect& run : runs.runs()) background(surface, run);
-  for (const DrawOp& op : drawing) {
-    if (op.kind == DrawOp::Kind::Circle) {
-      surface.circleWhere(
-          op.cx, op.cy, op.radius, op.color,
-          [&](int x, int y) { return damage.damagedAt(x, y); }, op.lineWidth);
-      continue;
-    }
-    runs.forEachIn(op.rect.intersect(bounds), [&](Rect piece) { op.drawOn(surface, piece); });
-  }
-}
-
 }  // namespace
 
 void redrawAll(Canvas& surface, const DrawList& drawing, const PaintBackground& background) {
@@ -336,22 +326,24 @@ void redrawAll(Canvas& surface, const DrawList& drawing, const PaintBackground& 
   for (const DrawOp& op : drawing) op.drawOn(surface, surface.bounds());
 }
 
-std::vector<Rect> settleDrawing(Canvas& surface, const DrawList& before, const DrawList& after,
-                                const PaintBackground& background) {
-  const Rect bounds = surface.bounds();
-  auto inFull = [&] {
-    redrawAll(surface, after, background);
-    return std::vector<Rect>{bounds};
-  };
+std::vector<Rect> changedBetween(const DrawList& before, const DrawList& after, Rect bounds) {
   const Others others = findOthers(before, after);
-  if (tooMuchToClip(others, bounds)) return inFull();
+  if (tooMuchToClip(others, bounds)) return {bounds};
   DamageGrid damage(bounds.w, bounds.h);
   markMovedPictures(before, after, damage);
   markOthers(others, damage);
-  if (damage.damagedTiles() * kFullRedrawShare > damage.tiles()) return inFull();
-  const TileRuns runs = damage.rowRuns();
-  repaint(surface, after, damage, runs, background);
-  return runs.merged();
+  if (damage.damagedTiles() * kFullRedrawShare > damage.tiles()) return {bounds};
+  return damage.rowRuns().merged();
+}
+
+std::vector<Rect> settleDrawing(Canvas& surface, const DrawList& before, const DrawList& after,
+                                const PaintBackground& background) {
+  const std::vector<Rect> changed = changedBetween(before, after, surface.bounds());
+  for (const Rect& r : changed) {
+    background(surface, r);
+    for (const DrawOp& op : after) op.drawOn(surface, r);
+  }
+  return changed;
 }
 
 }  // namespace platform

@@ -12,9 +12,10 @@
 //   since marking a thin outline costs less than proving it unchanged. A text or fill marks its
 //   tiles unless the operations touching it are the very same ones in the same order in both
 //   drawings (then every pixel there comes out the same).
-// - The marked tiles are painted again from the background up, with every operation of the new
-//   drawing in its order, clipped to them: each pixel there gets exactly what a full redraw
-//   gives it. Outside them only the cancelled pictures differed in order, which OR forgives.
+// - The rectangles merged around the marked tiles are painted again from the background up, with
+//   every operation of the new drawing in its order, clipped to them (by settleDrawing, or by a
+//   picture box in the screen that holds its pixels): each pixel there gets exactly what a full
+//   redraw gives it. Outside them only the cancelled pictures differed in order, which OR forgives.
 // - Where circles and changed texts alone would touch a third of the surface, or the marked tiles
 //   do, the whole surface is redrawn instead (clipping a thousand pictures to scattered tiles
 //   costs more). Either way the rectangles reported cover every repainted tile; merging them
@@ -76,8 +77,8 @@ struct SurfaceGrid {
 struct DrawOp {
   enum class Kind : std::uint8_t { Picture, Circle, Text, Fill };
 
-  // Draws the operation on canvas inside clip.
-  void drawOn(Canvas& canvas, Rect clip) const;
+  // Draws the operation on canvas inside clip, with its surface's top-left at (dx, dy) of it.
+  void drawOn(Canvas& canvas, Rect clip, int dx = 0, int dy = 0) const;
 
   Kind kind = Kind::Picture;
   Rect rect;  // the pixels it may touch
@@ -186,8 +187,12 @@ using PaintBackground = std::function<void(Canvas& surface, Rect area)>;
 
 // Paints surface afresh: the background, then every operation of drawing in order.
 void redrawAll(Canvas& surface, const DrawList& drawing, const PaintBackground& background);
+// Where a surface of the given bounds showing before over the background differs from one
+// showing after: rectangles, merged, holding every pixel that differs (the whole surface where
+// most of it changes).
+std::vector<Rect> changedBetween(const DrawList& before, const DrawList& after, Rect bounds);
 // Brings surface, which shows before over the background, to show after instead, repainting
-// only where the two differ. Returns the rectangles that changed, merged.
+// only where changedBetween says. Returns those rectangles.
 std::vector<Rect> settleDrawing(Canvas& surface, const DrawList& before, const DrawList& after,
                                 const PaintBackground& background);
 

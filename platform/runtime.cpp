@@ -55,6 +55,7 @@ std::string Runtime::InputBox(const std::string& prompt, const std::string& titl
       rt.backend_.promptClosed();
       rt.compositor_.invalidate(rt.stack_.prompt()->bounds());
       rt.stack_.closePrompt();
+      rt.compositor_.screenLost();  // what lay under the prompt shows again
       rt.forgetPresses();
     }
   } close{*this};

@@ -75,8 +75,13 @@ TEST_P(SettledDrawing, MatchesAFullRedrawOverRandomPlay) {
     }
     collected = std::max(collected, static_cast<int>(settled.m.snakeLength));
     maxZones = std::max(maxZones, static_cast<int>(settled.m.zoneCount));
-    // Compose now and then too: the run time settles before it composes.
-    if (tick % 3 == 0) settled.rt.pump();
+    // Compose now and then: the run time settles before it composes, and the field draws
+    // only what changed straight into the screen, which must then show the full redraw.
+    if (tick % 3 == 0) {
+      settled.rt.pump();
+      full.rt.pump();
+      ASSERT_EQ(settled.backend.screen(), full.backend.screen()) << "tick " << tick;
+    }
     // A reference that slipped back to settled drawing would agree with anything.
     ASSERT_TRUE(full.field().redrawsInFull()) << "tick " << tick;
     ASSERT_EQ(settled.settledField(), full.settledField()) << "tick " << tick;

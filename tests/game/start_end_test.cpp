@@ -121,9 +121,10 @@ TEST_F(EndTest, EndTextsSitOnBoxesOfTheFieldColourAndStatusTextsHaveNone) {
   EXPECT_FALSE(game.form().timer("Timer1").enabled());
   EXPECT_TRUE(m.gameOver);
   EXPECT_EQ(backend.beeps(), 1);
+  const platform::Canvas& ended = settledField();
   for (const char* name : {"Label6", "Label7", "Label8"}) {
     const platform::Label& l = game.form().label(name);
-    EXPECT_EQ(s.at(twipsToPixels(l.left()) + 1, twipsToPixels(l.top()) + 1), box) << name;
+    EXPECT_EQ(ended.at(twipsToPixels(l.left()) + 1, twipsToPixels(l.top()) + 1), box) << name;
   }
   EXPECT_TRUE(field().FontTransparent);
 }

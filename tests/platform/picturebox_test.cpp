@@ -8,6 +8,7 @@
 
 #include "platform/convert.h"
 #include "platform/form_host.h"
+#include "platform/keys.h"
 #include "platform/text.h"
 #include "support.h"
 
@@ -224,11 +225,13 @@ TEST_P(SettledText, EqualsTheTickDrawnInFull) {
   env.runtime.pump();
   box().Cls();
   GetParam().second(box(), bar);
-  const Canvas settled = surface();
+  env.runtime.pump();
+  const Canvas settled = env.backend.screen();
   box().setRedrawInFull(true);
   box().Cls();
   GetParam().second(box(), bar);
-  EXPECT_EQ(settled, surface());
+  env.runtime.pump();
+  EXPECT_EQ(settled, env.backend.screen());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -262,6 +265,70 @@ INSTANTIATE_TEST_SUITE_P(
                    status(b);
                  },
                  [](PictureBox& b, const Picture&) { status(b); }}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// The box draws straight into the screen and keeps nothing else: whatever was painted over its
+// drawing there, or took the screen from it, gives the drawing back when it goes.
+struct Covering {
+  const char* what;
+  std::function<void(Form& form, Form& other, testing::Headless& env)> cover, uncover;
+  // The box fills the screen: whatever is composed lies on it, and the form fills nothing.
+  bool fillsScreen = false;
+};
+
+void PrintTo(const Covering& c, std::ostream* os) { *os << c.what; }
+
+class CoveredDrawing : public PictureBoxTest, public ::testing::WithParamInterface<Covering> {
+ protected:
+  // A second form with a box of its own colour over where the first one's box lies.
+  FormDesign otherDesign = [] {
+    FormDesign f;
+    f.controls = {design(ControlKind::PictureBox, "Picture2", 0, 0, 400, 300)};
+    f.controls[0].backColor = rgb(0, 0, 255);
+    return f;
+  }();
+  Form other{env.runtime, otherDesign};
+};
+
+TEST_P(CoveredDrawing, ComesBackWhenUncovered) {
+  if (GetParam().fillsScreen) box().move(0, 0, pixelsToTwips(800), pixelsToTwips(600));
+  box().Cls();
+  box().PaintPicture(dot, 1500, 1500);
+  box().Circle(2250, 2250, 607.5, rgb(255, 0, 255));
+  env.runtime.pump();
+  GetParam().cover(form, other, env);
+  env.runtime.pump();
+  // A tick that changes nothing where the cover lies.
+  box().Cls();
+  box().PaintPicture(dot, 1500, 1500);
+  box().Circle(2250, 2250, 607.5, rgb(255, 0, 255));
+  box().PaintPicture(dot, 300, 3000);
+  env.runtime.pump();
+  GetParam().uncover(form, other, env);
+  env.runtime.pump();
+  EXPECT_EQ(env.backend.screen(), env.runtime.render(form));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Covers, CoveredDrawing,
+    ::testing::Values(
+        Covering{"ChildMovedAway",
+                 [](Form& f, Form&, auto&) { f.label("Label1").move(1500, 1500); },
+                 [](Form& f, Form&, auto&) { f.label("Label1").move(3000, 3000); }},
+        Covering{"ChildHidden", [](Form& f, Form&, auto&) { f.image("Image1").move(1400, 1400); },
+                 [](Form& f, Form&, auto&) { f.image("Image1").setVisible(false); }},
+        Covering{"OtherFormInFront", [](Form&, Form& o, auto&) { o.Show(); },
+                 [](Form&, Form& o, auto&) { o.Hide(); }, true},
+        Covering{"BoxHiddenAndShown",
+                 [](Form& f, Form&, auto&) { f.pictureBox("Picture1").setVisible(false); },
+                 [](Form& f, Form&, auto&) { f.pictureBox("Picture1").setVisible(true); }},
+        Covering{"PromptAnswered", [](Form&, Form&, auto&) {},
+                 [](Form&, Form&, testing::Headless& env) {
+                   env.backend.keyDown(key::Escape);
+                   env.backend.keyUp(key::Escape);
+                   env.runtime.InputBox("?", "");
+                 },
+                 true}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // A status line printed the same every tick is not presented again when something else moves.
