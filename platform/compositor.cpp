@@ -59,10 +59,14 @@ void Compositor::followScale() {
   invalidateAll();
 }
 
+bool Compositor::showsWindowBackground(const Form* f) const {
+  const std::optional<Pixel> painted = backend_.windowBackground();
+  return f && painted && toPixel(f->BackColor) == *painted;
+}
+
 void Compositor::invalidateUncovered() {
   const Form* f = stack_.frontForm();
-  const std::optional<Pixel> painted = backend_.windowBackground();
-  if (!f || !painted || toPixel(f->BackColor) != *painted) {
+  if (!showsWindowBackground(f)) {
     invalidateAll();
     return;
   }
@@ -121,8 +125,7 @@ void Compositor::compose(Canvas& target, const Form* f, bool intoWindow) {
 // the front form shows that colour, composing there would only write the same pixels again (and
 // touch pages of shared memory nothing else needs). Empty when everything must be composed.
 std::vector<Rect> Compositor::overWindowBackground(const Form* f) {
-  const std::optional<Pixel> painted = backend_.windowBackground();
-  if (!f || !painted || toPixel(f->BackColor) != *painted) {
+  if (!showsWindowBackground(f)) {
     paintedOverBackground_ = {deviceScreen()};
     return {};
   }
@@ -155,7 +158,10 @@ std::uint64_t Compositor::screenGeneration() const {
 
 const Canvas& Compositor::frame() {
   followScale();
-  const Form* front = settleFront();
+  return composeIntoFrame(settleFront());
+}
+
+const Canvas& Compositor::composeIntoFrame(const Form* front) {
   const Rect screen = deviceScreen();
   if (frame_.width() != screen.w || frame_.height() != screen.h) {
     frame_ = Canvas(screen.w, screen.h, kNoForm);
@@ -176,16 +182,16 @@ Canvas Compositor::render(const Form& form) {
 }
 
 void Compositor::presentIfDirty() {
-  const Canvas* composed = composeIntoWindow();
-  if (!composed) composed = &frame();
+  followScale();
+  const Form* front = settleFront();
+  const Canvas* composed = composeIntoWindow(front);
+  if (!composed) composed = &composeIntoFrame(front);
   if (presentDirty_.empty()) return;
   backend_.present(*composed, presentDirty_);
   presentDirty_.clear();
 }
 
-Canvas* Compositor::composeIntoWindow() {
-  followScale();
-  const Form* front = settleFront();
+Canvas* Compositor::composeIntoWindow(const Form* front) {
   Canvas* window = backend_.screenCanvas();
   const Rect screen = deviceScreen();
   if (!window || window->width() != screen.w || window->height() != screen.h) {

@@ -54,9 +54,13 @@ class Compositor final : public Composing {
   // only where overWindowBackground says.
   void compose(Canvas& target, const Form* front, bool intoWindow = false);
   std::vector<Rect> overWindowBackground(const Form* front);
-  // Composes into the window's own pixels and returns them; nullptr where the backend has none
-  // of the screen's size.
-  Canvas* composeIntoWindow();
+  // Composes front (settled, at the scale followed) into the window's own pixels and returns
+  // them; nullptr where the backend has none of the screen's size.
+  Canvas* composeIntoWindow(const Form* front);
+  // The same into a frame of its own.
+  const Canvas& composeIntoFrame(const Form* front);
+  // Whether the window system fills the window with front's background colour itself.
+  bool showsWindowBackground(const Form* front) const;
 
   Backend& backend_;
   const FormStack& stack_;
