@@ -49,11 +49,15 @@ class Canvas {
   // A line wider than a pixel (a one-pixel line on a screen drawn at a larger scale) takes
   // every pixel whose centre lies within half of it from the circle.
   void circle(double cx, double cy, double radius, Pixel p, double lineWidth = 1);
-  // The same circle, only the pixels for which keep(x, y) is true.
+  // The same circle moved by (dx, dy) whole pixels, only the pixels for which keep(x, y) is
+  // true. Moved after its pixels are worked out, it has the same ones wherever it lands.
   template <typename Keep>
-  void circleWhere(double cx, double cy, double radius, Pixel p, Keep keep, double lineWidth = 1) {
+  void circleWhere(double cx, double cy, double radius, Pixel p, Keep keep, double lineWidth = 1,
+                   int dx = 0, int dy = 0) {
     if (!circleDrawable(cx, cy, radius)) return;
-    for (const auto& [x, y] : circlePixels(cx, cy, radius, lineWidth)) {
+    for (const auto& [px, py] : circlePixels(cx, cy, radius, lineWidth)) {
+      const int x = px + dx;
+      const int y = py + dy;
       if (x >= 0 && y >= 0 && x < width_ && y < height_ && keep(x, y)) row(y)[x] = p;
     }
   }

@@ -104,12 +104,10 @@ void DrawOp::drawOn(Canvas& canvas, Rect clip, int dx, int dy) const {
       canvas.blitOr(pixelsOf(*picture, rect.w, rect.h), at.x, at.y, clip);
       break;
     case Kind::Circle:
-      // The outline's pixels are worked out where the surface has them, then moved: the same
-      // pixels wherever the surface lies.
-      if (!Canvas::circleDefined(cx, cy, radius)) break;
-      for (const auto& [x, y] : Canvas::circlePixels(cx, cy, radius, lineWidth)) {
-        if (clip.contains(x + dx, y + dy)) canvas.set(x + dx, y + dy, color);
-      }
+      // Worked out where the surface has it, then moved: the same pixels wherever it lies.
+      canvas.circleWhere(
+          cx, cy, radius, color, [&](int x, int y) { return clip.contains(x, y); }, lineWidth, dx,
+          dy);
       break;
     case Kind::Text:
       drawText(canvas, font, text, at.x, at.y, color, clip, textScale);
