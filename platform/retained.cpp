@@ -334,14 +334,4 @@ std::vector<Rect> changedBetween(const DrawList& before, const DrawList& after, 
   return damage.rowRuns().merged();
 }
 
-std::vector<Rect> settleDrawing(Canvas& surface, const DrawList& before, const DrawList& after,
-                                const PaintBackground& background) {
-  const std::vector<Rect> changed = changedBetween(before, after, surface.bounds());
-  for (const Rect& r : changed) {
-    background(surface, r);
-    for (const DrawOp& op : after) op.drawOn(surface, r);
-  }
-  return changed;
-}
-
 }  // namespace platform

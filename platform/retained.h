@@ -13,9 +13,8 @@
 //   tiles unless the operations touching it are the very same ones in the same order in both
 //   drawings (then every pixel there comes out the same).
 // - The rectangles merged around the marked tiles are painted again from the background up, with
-//   every operation of the new drawing in its order, clipped to them (by settleDrawing, or by a
-//   picture box in the screen that holds its pixels): each pixel there gets exactly what a full
-//   redraw gives it. Outside them only the cancelled pictures differed in order, which OR forgives.
+//   every operation of the new drawing in its order, clipped to them (by the picture box, in the
+//   screen that holds its pixels): each pixel there gets exactly what a full redraw gives it. Outside them only the cancelled pictures differed in order, which OR forgives.
 // - Where circles and changed texts alone would touch a third of the surface, or the marked tiles
 //   do, the whole surface is redrawn instead (clipping a thousand pictures to scattered tiles
 //   costs more). Either way the rectangles reported cover every repainted tile; merging them
@@ -191,10 +190,6 @@ void redrawAll(Canvas& surface, const DrawList& drawing, const PaintBackground& 
 // showing after: rectangles, merged, holding every pixel that differs (the whole surface where
 // most of it changes).
 std::vector<Rect> changedBetween(const DrawList& before, const DrawList& after, Rect bounds);
-// Brings surface, which shows before over the background, to show after instead, repainting
-// only where changedBetween says. Returns those rectangles.
-std::vector<Rect> settleDrawing(Canvas& surface, const DrawList& before, const DrawList& after,
-                                const PaintBackground& background);
 
 template <typename Visit>
 void TileRuns::forEachIn(Rect r, Visit visit) const {

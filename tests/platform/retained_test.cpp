@@ -188,6 +188,18 @@ TEST(ChangedRects, MergedTheyCoverEveryPieceAndNoMoreThanTheLimit) {
 // gives the pixels of a full redraw, and every changed pixel lies in a reported rectangle. The
 // same on a surface drawn at a fractional scale, away from the screen's origin (pictures
 // resampled to two sizes, rings wider than a pixel, edges rounded both ways).
+// Brings surface, which shows before over the background, to show after, repainting only where
+// changedBetween says, as a picture box repaints the screen; returns those rectangles.
+std::vector<Rect> settleDrawing(Canvas& surface, const DrawList& before, const DrawList& after,
+                                const PaintBackground& background) {
+  const std::vector<Rect> changed = changedBetween(before, after, surface.bounds());
+  for (const Rect& r : changed) {
+    background(surface, r);
+    for (const DrawOp& op : after) op.drawOn(surface, r);
+  }
+  return changed;
+}
+
 class SettleDrawing : public ::testing::TestWithParam<double> {};
 
 TEST_P(SettleDrawing, EqualsAFullRedrawAndReportsEveryChange) {
