@@ -256,13 +256,13 @@ void PictureBox::settle() {
   for (const Rect& r : changed) markChanged(r);
 }
 
-const Canvas& PictureBox::settledSurface() {
+Canvas PictureBox::settledSurface() {
   settle();
   if (state_ != State::Recorded) return surface_;
   const Rect size = surfaceBounds();
-  settledCopy_ = Canvas(size.w, size.h);
-  drawOn(settledCopy_, size, size);
-  return settledCopy_;
+  Canvas pixels(size.w, size.h);
+  drawOn(pixels, size, size);
+  return pixels;
 }
 
 void PictureBox::PaintPicture(const Picture& picture, double x, double y, unsigned rasterOp) {

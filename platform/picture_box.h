@@ -60,7 +60,7 @@ class PictureBox : public Control {
   void settle();
   // The box's pixels as they are now, settled first (tests read them so); empty while the box
   // was never drawn on.
-  const Canvas& settledSurface();
+  Canvas settledSurface();
   // Every Cls repaints the whole box at once (the reference the settled drawing is tested
   // against) instead of settling.
   void setRedrawInFull(bool inFull) { redrawInFull_ = inFull; }
@@ -140,7 +140,6 @@ class PictureBox : public Control {
 
   const Picture* background_;
   Canvas surface_;      // while Unrecorded only
-  Canvas settledCopy_;  // settledSurface's
   mutable OnScreen onScreen_;
   SurfaceGrid grid_;  // the surface's, and of the operations kept
   State state_ = State::Bare;

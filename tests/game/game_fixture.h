@@ -51,7 +51,7 @@ class GameFixture : public ::testing::Test {
   }
 
   platform::PictureBox& field() { return game.form().pictureBox("Picture1"); }
-  const platform::Canvas& settledField() { return field().settledSurface(); }
+  platform::Canvas settledField() { return field().settledSurface(); }
 
   platform::HeadlessBackend backend{1024, 768};
   platform::Runtime rt{backend};

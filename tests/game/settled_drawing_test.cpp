@@ -36,7 +36,7 @@ struct Player {
     game.form().Show();
     field().setRedrawInFull(inFull_);
   }
-  const platform::Canvas& settledField() { return field().settledSurface(); }
+  platform::Canvas settledField() { return field().settledSurface(); }
 
   const bool inFull_;
   platform::HeadlessBackend backend{1024, 768};

@@ -49,7 +49,7 @@ class PictureBoxTest : public ::testing::Test {
   }
 
   PictureBox& box() { return form.pictureBox("Picture1"); }
-  const Canvas& surface() { return box().settledSurface(); }
+  Canvas surface() { return box().settledSurface(); }
   Canvas fresh() const { return Canvas(kBoxW, kBoxH, kGreen); }
 
   const Picture& dot = makePicture(Canvas(4, 4, 0xFF0000));
