@@ -16,7 +16,7 @@ when one of its files includes the other's header. The rules:
 - each file includes only from its own floor and those its row names, and library headers only
   of the libraries its row names (the C++ library is everyone's);
 - every path the map names is a file or folder of the tree (from the root, or the end of one:
-  `sdl/window.cpp`, `runtime_touch.cpp`; a command by its first word; * as in a shell), and
+  `sdl/window.cpp`, `fingers.cpp`; a command by its first word; * as in a shell), and
   every code name is in a file that is not markdown (`kName` as a word, `Owner::member` as
   written or beside the declaration of Owner): those in backticks, and in its diagrams the file
   names and the names that look like code (DRAWN).
