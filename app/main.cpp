@@ -24,7 +24,7 @@ int wholePixels(double twips) {
 }  // namespace
 
 #if defined(VOLTARIS_PROBE)
-// The test build's window, telling its tests each frame (tests/e2e/probe.cpp).
+// The test build's window, telling its tests each frame (tests/probe/probe.cpp).
 // The state it tells of is the program's, made after the window: watched points to it by then.
 std::unique_ptr<platform::Backend> probed(std::unique_ptr<platform::Backend> window,
                                           const game::Module1* const& watched);

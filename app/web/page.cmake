@@ -1,11 +1,15 @@
-# The browser build's folder, everything a static web server needs and nothing else: index.html
+# A browser build's folder, everything a static web server needs and nothing else: index.html
 # and its pads.js beside voltaris.js and voltaris.wasm (the game's icon inlined into the page, the pictures and the
 # font into the program), the web app's manifest and icons, and the service worker that keeps
-# them for playing offline. The same files are zipped as out/web/voltaris-web-<version>.zip.
-function(voltaris_web_page target)
+# them for playing offline.
+#   voltaris_web_page(TARGET FOLDER [RELEASE])
+# The program TARGET is built into FOLDER of the build tree as voltaris.js; with RELEASE the same
+# files are zipped as out/web/voltaris-web-<version>.zip.
+function(voltaris_web_page target folder)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "RELEASE" "" "")
   find_package(Python3 REQUIRED COMPONENTS Interpreter)  # Emscripten's compiler needs it anyway
   set(here ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
-  set(dir ${CMAKE_BINARY_DIR}/web)
+  set(dir ${CMAKE_BINARY_DIR}/${folder})
   file(MAKE_DIRECTORY ${dir})
   set(icon ${PROJECT_SOURCE_DIR}/screens/pictures/picAppIcon.png)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${icon} ${here}/make_icons.py
@@ -39,7 +43,8 @@ function(voltaris_web_page target)
   endif()
 
   # --- The program --------------------------------------------------------------
-  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${dir} SUFFIX .js)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${dir} OUTPUT_NAME voltaris
+    SUFFIX .js)
   target_link_options(${target} PRIVATE
     # The run loop and the modal prompt wait as on the desktop; Asyncify sets the stack aside
     # while the page runs (the web port's browser.cpp). The prompt's nested loop needs room.
@@ -49,6 +54,9 @@ function(voltaris_web_page target)
     -sDYNAMIC_EXECUTION=0)
 
   # --- The release: the same files zipped, for any static server ---------------
+  if(NOT arg_RELEASE)
+    return()
+  endif()
   set(zip ${PROJECT_SOURCE_DIR}/out/web/voltaris-web-${PROJECT_VERSION}.zip)
   # voltaris.wasm is made with voltaris.js, which the target stands for.
   set(made_here ${files})

@@ -3,7 +3,6 @@
 # loss, crash, leaving, and keys held across a click that changes the screen. The game is its test
 # build, which tells each frame it shows: the tests follow the snake tick by tick, however slowly
 # a busy machine lets them look.
-import math
 import shutil
 import subprocess
 import time
@@ -19,18 +18,8 @@ SAME_HEADING_DEG = 8
 # Long enough for the X server's key repeat (660 ms before the first, then 25 a second) to send
 # a good many repeats after the press.
 HOLD_S = 1.5
-# Steering towards a battery: the heading is left alone within this many degrees of it, and a
-# battery not reached in this many ticks (circling it, say) counts as a game in the way.
-AIM_DEG = 15
-CHASE_TICKS = 60
-# The tightest circle the snake runs, turning 30 degrees a tick: a battery inside it on the side
-# it turns to is only circled, so the snake runs straight on until the battery lies outside.
-TURN_RADIUS = ui.STEP / (2 * math.sin(math.radians(15)))
 # Games to try: a zone may lie across the way, or the battery be the one of 9 V.
 CHASE_ATTEMPTS = 6
-# The batteries' volts by picture; the 9 V one alone writes no decimal separator.
-VOLTS = {name: 9 if k == 0 else 1.5 if k in (1, 11) else 4.5 if k == 2 else 1.2
-         for k, name in enumerate(ui.BATTERY_PICTURES)}
 REGIONAL_COMMA = "cs_CZ.UTF-8"
 # An arrow held across the click that starts a game: moves watched, and how many of the last
 # must each turn (the first may come before the key's first repeat, 660 ms after the press).
@@ -40,10 +29,6 @@ TURNING_MOVES = 3
 HIGHLIGHT_MOVES = 3
 # A paused game is watched this long (three ticks of the easiest difficulty) for a tick.
 PAUSE_WATCH_S = 0.9
-
-
-class InTheWay(ui.Crashed):
-    """The battery a test chases was not reached: circled, or worth no decimal separator."""
 
 
 class GamePlay:
@@ -123,56 +108,11 @@ class GamePlay:
         g.click(*ui.ENTRY_POINTS[ui.NEW_GAME])
         g.wait(lambda s: ui.page_shown(g, s), "the new-game page opens")
 
-    def first_frame(self, shot):
-        """The field of a first frame with the snake painted on it, and the head's centre. At
-        300 ms a tick a slow first look may have missed a tick or more."""
-        return ui.first_frame(self, self.game, shot, self.ticks_since_start())
-
-    def chase(self, target, positions, held=None):
-        """Steers the head from its last two positions onto `target` by held arrow keys, a tick
-        at a time, until the game has collected a battery; returns screenshots from before and
-        after. Each turn is chosen from the newest place the game told of. held: the arrow
-        already held down, which the chase takes over."""
-        g = self.game
-        x, y, w, hgt = ui.VOLTAGE_TEXT
-        first = g.shot()
-        before = g.region(first, x, y, w, hgt)
-        volts = g.probe.latest().volts
-        moves = ui.moves(g)
-        try:
-            for _ in range(CHASE_TICKS):
-                off = ui.turn(ui.direction(*positions[-2:]), ui.direction(positions[-1], target))
-                key = "Left" if off > AIM_DEG else "Right" if off < -AIM_DEG else None
-                if key and within_turn(positions[-2:], target, key == "Left"):
-                    key = None
-                if key != held:
-                    if held:
-                        self.display.xdotool("keyup", held)
-                    if key:
-                        self.display.xdotool("keydown", key)
-                    held = key
-                positions += moves.new(h.DEFAULT_WAIT_S)
-                if g.probe.latest().volts != volts:
-                    return first, g.wait(lambda s: s if g.region(s, x, y, w, hgt) != before
-                                         else None, "the collected voltage shows")
-        finally:
-            if held:
-                self.display.xdotool("keyup", held)
-        raise InTheWay()
-
-
-def within_turn(last_two, target, left):
-    """Whether target lies inside the circle the head, moving from last_two[0] to last_two[1],
-    would run on turning left (or right) every tick."""
-    (x, y), heading = last_two[1], math.radians(ui.direction(*last_two))
-    side = heading + (math.pi / 2 if left else -math.pi / 2)
-    centre = (x + TURN_RADIUS * math.cos(side), y - TURN_RADIUS * math.sin(side))
-    return math.dist(centre, target) < TURN_RADIUS
-
 
 class GameTest(GamePlay, h.WindowTestCase):
     def test_first_frame_shows_snake_zone_battery_and_status(self):
-        ui.assert_first_frame(self, self.game, self.start(), LATE_TICKS)
+        shot = self.start()
+        ui.assert_first_frame(self, self.game, shot, self.ticks_since_start())
 
     def test_held_arrow_keys_turn_the_snake_both_ways(self):
         g = self.game
@@ -345,38 +285,11 @@ class RegionalCommaTest(GamePlay, h.WindowTestCase):
 
     def test_a_collected_voltage_shows_the_regional_decimal_comma(self):
         g = self.game
-
-        def scenario():
-            shot = g.shot()
-            # The snake circles while the field is read: on a busy machine reading it may take
-            # longer than the run into a wall.
-            self.display.xdotool("keydown", "Left")
-            try:
-                field, _ = self.first_frame(shot)
-                found = [field.find(ui.BATTERY_PICTURES, box)
-                         for box in ui.clusters(field.unexplained(), reach=6)]
-                name, bx, by = next(f for f in found if f is not None and f[0] != ui.ZONE)
-                if VOLTS[name] == int(VOLTS[name]):
-                    raise InTheWay()
-                side = ui.picture(name).width
-                shots = self.chase((bx + side / 2, by + side / 2), ui.head_moves(g, 2), "Left")
-            finally:
-                self.display.xdotool("keyup", "Left")
-            if abs(g.probe.latest().volts - VOLTS[name]) > 0.01:
-                raise InTheWay()  # the circling snake collected another battery first
-            return name, shots
-
-        name, (before, after) = self.in_fresh_games(scenario, CHASE_ATTEMPTS)
-        # "Získané napětí: " stays where it was; where "0 V" stood, the number is now written
-        # with a comma: the one mark after the words that reaches below the digits' baseline.
-        x, y, w, hgt = ui.VOLTAGE_LINE
-        ink = lambda shot: {(i, j) for j in range(hgt) for i in range(w)
-                            if ui.voltage_ink(g.px(shot, x + i, y + j))}
-        was, now = ink(before), ink(after)
-        number = min(i for i, _ in was ^ now)
-        baseline = max(j for i, j in was if i >= number)
-        below = [p for p in now if p[0] >= number and p[1] > baseline]
-        self.assertTrue(below, f"{name} ({VOLTS[name]} V) collected, but no decimal comma")
+        before, after = self.in_fresh_games(lambda: ui.collect_a_decimal_battery(self, g),
+                                            CHASE_ATTEMPTS)
+        # Where "0 V" stood, the number is now written with a comma: the one mark after the
+        # words that reaches below the digits' baseline.
+        self.assertEqual(ui.decimal_mark(g, before, after), ",")
 
 
 if __name__ == "__main__":

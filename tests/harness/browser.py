@@ -25,6 +25,7 @@ import unittest
 import urllib.request
 import zlib
 
+from harness import probe as probing
 from harness import process
 from harness import xwindow as h  # the desktop tests' screen checks
 
@@ -93,8 +94,24 @@ def main():
         print("usage: test_page.py <folder with index.html, voltaris.js, voltaris.wasm>",
               file=sys.stderr)
         sys.exit(2)
-    Browser.folder = os.path.abspath(sys.argv.pop(1))
+    use_folder(sys.argv.pop(1))
     process.main(missing(), TOTAL_TIMEOUT_S)
+
+
+def use_folder(folder):
+    """The browser build's folder (web/) for every browser of the tests, and beside it the probed
+    page's (web-probed/), which the tests that follow a running game open."""
+    LocalBrowser.folder = os.path.abspath(folder)
+    probed = os.path.join(os.path.dirname(LocalBrowser.folder), "web-probed")
+    LocalBrowser.probed_folder = probed if os.path.isdir(probed) else None
+
+
+def _serve(folder, port=0):
+    """A server for folder on a thread of its own, and its address."""
+    handler = functools.partial(_QuietHandler, directory=folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, "http://127.0.0.1:%d/" % server.server_address[1]
 
 
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -116,15 +133,18 @@ class LocalBrowser:
     their own, and the browser's processes found and ended with it."""
 
     folder = None
+    probed_folder = None  # the probed page's, served beside the folder's own (use_folder)
     engine = None  # names the profile folder
     proc = None  # leads the browser's process group: chromedriver, or Firefox itself
 
     def __init__(self, folder=None):
-        self.server = None
+        self.server = self.probed_server = self.probed_url = None
         self._group = None
         self.profile = tempfile.mkdtemp(prefix="voltaris-%s-" % self.engine)
         try:
             self.serve(folder or self.folder)
+            if folder is None and self.probed_folder:
+                self.probed_server, self.probed_url = _serve(self.probed_folder)
             self._start()
         except BaseException:
             self.close()
@@ -135,10 +155,7 @@ class LocalBrowser:
 
     def serve(self, folder, port=0):
         """Serves folder (on the same port again, given the last one: the same origin)."""
-        handler = functools.partial(_QuietHandler, directory=folder)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
-        self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
+        self.server, self.url = _serve(folder, port)
 
     def stop_serving(self):
         """Stops the server, as a network gone would; returns its port."""
@@ -181,6 +198,10 @@ class LocalBrowser:
             self._log.close()
         if self.server is not None:
             self.stop_serving()
+        if self.probed_server is not None:
+            self.probed_server.shutdown()
+            self.probed_server.server_close()
+            self.probed_server = None
         deadline = time.monotonic() + 5
         while self.leftovers() and time.monotonic() < deadline:
             for pid in self.leftovers():
@@ -226,6 +247,7 @@ class Browser(LocalBrowser):
         self.driver.set_script_timeout(10)
         self.driver.set_page_load_timeout(START_TIMEOUT_S)
         self.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH_POLICY})
+        self.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": probing.PAGE_LINES})
 
     def cdp(self, command, params=None):
         """A DevTools command to the page (emulated screens, page freezing, scripts run first)."""
@@ -279,17 +301,20 @@ def save_png(path, shot, box):
 class Page(h.Game):
     """The game in the browser's page, worked by keys and pointer as a person would. The page is
     opened at scale 1 (index.html?scale=1): the canvas is the 800 x 600 picture area itself and
-    the desktop tests' checks apply pixel for pixel."""
+    the desktop tests' checks apply pixel for pixel. With probed, the probed page: self.probe
+    tells each frame it shows (None otherwise)."""
 
     # What the page's address adds: its scale fixed, or nothing for the one it chooses.
     address = "?scale=1"
 
-    def __init__(self, browser):
+    def __init__(self, browser, probed=False):
         self.browser = browser
         self.driver = browser.driver
         self.geo = h.Geometry(h.DESIGN_W, h.DESIGN_H)  # no enlargement, no margin
         self.display = self  # where wait_until keeps the last look for failures
         self.last_shot = None
+        self.probed = probed
+        self.probe = None
 
     def canvas_rect(self):
         """Where the canvas lies on the page, in CSS pixels."""
@@ -302,7 +327,12 @@ class Page(h.Game):
         return self.driver.execute_script("return document.activeElement.id;")
 
     def open(self):
-        self.driver.get(self.browser.url + self.address)
+        if self.probed:
+            assert self.browser.probed_url, "no probed page beside the folder (web-probed/)"
+            self.driver.get(self.browser.probed_url + self.address)
+            self.probe = probing.PageProbe(lambda e: self.driver.execute_script(f"return {e};"))
+        else:
+            self.driver.get(self.browser.url + self.address)
         self.canvas = self.driver.find_element("id", "canvas")
 
     def ended(self):
@@ -406,8 +436,8 @@ class FittedPage(h.ScaledLooks, Page):
 
     address = ""
 
-    def __init__(self, browser):
-        super().__init__(browser)
+    def __init__(self, browser, probed=False):
+        super().__init__(browser, probed)
         self.geo = h.FittedGeometry(1.0)
 
     def scale(self):
@@ -429,8 +459,8 @@ class Phone(FittedPage):
     """The page on an emulated phone, held upright or on its side, worked by fingers (DevTools'
     touch events at the canvas's place on the page); drawn at the scale that fills the phone."""
 
-    def __init__(self, browser, sideways=True):
-        super().__init__(browser)
+    def __init__(self, browser, sideways=True, probed=False):
+        super().__init__(browser, probed)
         self.hold(sideways)
 
     def hold(self, sideways):
@@ -513,10 +543,23 @@ class Phone(FittedPage):
                 "type": kind, "key": key, "code": key, "windowsVirtualKeyCode": code})
 
 
+def probed(test):
+    """Marks a test method that follows a running game: it is given the probed page."""
+    test.probed = True
+    return test
+
+
+def wants_probe(case):
+    """Whether a test case's page is to be the probed one: its class's or its method's word."""
+    return case.probed or getattr(getattr(case, case._testMethodName), "probed", False)
+
+
 class PageTestCase(unittest.TestCase):
-    """One browser for the whole class, the page loaded afresh for every test."""
+    """One browser for the whole class, the page loaded afresh for every test (the probed page
+    where the class follows running games)."""
 
     language = None  # the browser's language, where a class needs one
+    probed = False
 
     @classmethod
     def setUpClass(cls):
@@ -540,5 +583,5 @@ class PageTestCase(unittest.TestCase):
         self.assertEqual(self.page.mismatch(shot, x, y, want), 0, f"differs from {path}")
 
     def setUp(self):
-        self.page = Page(self.browser)
+        self.page = Page(self.browser, probed=wants_probe(self))
         self.page.open()

@@ -18,6 +18,7 @@ import unittest
 import zlib
 
 from harness import browser as b
+from harness import probe as probing
 from harness import process
 from harness import xwindow as h
 
@@ -151,6 +152,8 @@ class Firefox(b.LocalBrowser):
         self.context = tree["contexts"][0]["context"]
         self.set_viewport(*b.WINDOW)
         self.bidi.command("script.addPreloadScript", {"functionDeclaration": WATCH_POLICY})
+        self.bidi.command("script.addPreloadScript",
+                          {"functionDeclaration": "() => " + probing.PAGE_LINES.rstrip(";")})
         self.bidi.command("session.subscribe", {"events": ["log.entryAdded"]})
 
     def _listening(self):
@@ -199,18 +202,25 @@ class Firefox(b.LocalBrowser):
 
 class FirefoxPage(h.Game):
     """The game in Firefox's page, worked by keys and pointer as a person would (the same checks
-    as harness.browser.Page)."""
+    as harness.browser.Page; with probed, the probed page and its probe)."""
 
-    def __init__(self, firefox):
+    def __init__(self, firefox, probed=False):
         self.firefox = firefox
         self.geo = h.Geometry(h.DESIGN_W, h.DESIGN_H)
         self.display = self
         self.last_shot = None
         self._seen = 0
+        self.probed = probed
+        self.probe = None
 
     def open(self):
         self._seen = len(self.firefox.log())
-        self.firefox.navigate(self.firefox.url + b.Page.address)  # at scale 1, as Page
+        if self.probed:
+            assert self.firefox.probed_url, "no probed page beside the folder (web-probed/)"
+            self.firefox.navigate(self.firefox.probed_url + b.Page.address)
+            self.probe = probing.PageProbe(self.firefox.evaluate)
+        else:
+            self.firefox.navigate(self.firefox.url + b.Page.address)  # at scale 1, as Page
 
     def canvas_rect(self):
         return self.firefox.evaluate(
@@ -286,9 +296,11 @@ class FirefoxPage(h.Game):
 
 class FirefoxTestCase(unittest.TestCase):
     """One Firefox for the whole class, the page loaded afresh for every test; no errors and no
-    breach of the page's security policy by the end of each."""
+    breach of the page's security policy by the end of each (the probed page where the class
+    follows running games)."""
 
     language = None  # the browser's language, where a class needs one
+    probed = False
 
     @classmethod
     def setUpClass(cls):
@@ -302,7 +314,7 @@ class FirefoxTestCase(unittest.TestCase):
             raise AssertionError("processes left behind: %s" % left)
 
     def setUp(self):
-        self.page = FirefoxPage(self.firefox)
+        self.page = FirefoxPage(self.firefox, probed=b.wants_probe(self))
         self.page.open()
 
     def tearDown(self):

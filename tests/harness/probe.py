@@ -2,13 +2,32 @@
 """The probed game writes one line to its standard output for every frame, once the frame is on
 the screen: its number, the head's centre in the field's pixels, the heading, the length, the
 volts collected and whether the game is over. A test follows the game's own ticks through these
-lines, however slowly it looks at the screen on a busy machine."""
+lines, however slowly it looks at the screen on a busy machine. The desktop's lines come through
+a pipe (Probe); the page's through its console, where PAGE_LINES keeps them for PageProbe."""
 
 import collections
 import threading
 import time
 
-Frame = collections.namedtuple("Frame", "number head heading length volts over")
+# at: when the page showed the frame (performance.now(), ms); None on the desktop.
+Frame = collections.namedtuple("Frame", "number head heading length volts over at",
+                               defaults=(None,))
+
+# Run in every page before its own scripts: a probed page's standard output is console.log, and
+# its frames' lines are kept in window.voltarisFrames with the time each came, off the console.
+PAGE_LINES = """(function () {
+  var log = console.log;
+  window.voltarisFrames = [];
+  console.log = function (line) {
+    if (typeof line === "string" && line.indexOf("frame ") === 0) {
+      window.voltarisFrames.push([performance.now(), line]);
+      return;
+    }
+    return log.apply(console, arguments);
+  };
+})();"""
+# How often a page is asked for frames while a test waits for one.
+PAGE_POLL_S = 0.05
 
 
 # Where each name stands in a line; the values follow their names.
@@ -105,3 +124,39 @@ class Moves:
             places += self.new(timeout)
         self._pending = places[count:]
         return places[:count]
+
+
+class PageProbe:
+    """The frames a probed page has shown (PAGE_LINES), read from it as the test asks: the same
+    calls as Probe. evaluate gives a script expression's value in the page."""
+
+    def __init__(self, evaluate):
+        self._evaluate = evaluate
+        self._frames = []
+        self._lines = 0  # of window.voltarisFrames read so far
+
+    def _read(self):
+        new = self._evaluate("window.voltarisFrames.slice(%d)" % self._lines) or []
+        self._lines += len(new)
+        for at, line in new:
+            frame = parse(line)
+            if frame is not None:
+                self._frames.append(frame._replace(at=at))
+
+    def count(self):
+        self._read()
+        return len(self._frames)
+
+    def latest(self):
+        self._read()
+        return self._frames[-1] if self._frames else None
+
+    def since(self, index, timeout):
+        deadline = time.monotonic() + timeout
+        while True:
+            self._read()
+            if len(self._frames) > index:
+                return self._frames[index:]
+            if time.monotonic() > deadline:
+                raise AssertionError(f"no frame after frame {index} within {timeout:g} s")
+            time.sleep(PAGE_POLL_S)

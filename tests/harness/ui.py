@@ -450,6 +450,17 @@ def head_moves(game, count, last=None, timeout=h.DEFAULT_WAIT_S):
     return positions
 
 
+def frames(game, count, timeout=h.DEFAULT_WAIT_S):
+    """The next `count` frames the probed game shows. Raises Crashed when it ends first."""
+    start = game.probe.count()
+    got = []
+    while len(got) < count:
+        got += game.probe.since(start + len(got), timeout)
+        if any(f.over for f in got):
+            raise Crashed()
+    return got[:count]
+
+
 def moves(game):
     """The head's places tick by tick from now on, none missed (the probed game alone)."""
     return probing.Moves(game.probe, Crashed)
@@ -619,7 +630,7 @@ def assert_first_frame(test, game, shot, late_ticks):
             test.assertGreater(ink, 15, f"no {name} in the status panel")
 
 
-# --- A collected voltage and its decimal mark (a game's pages: key_down and key_up) -------------
+# --- A collected voltage and its decimal mark (probed games: key_down and key_up) --------------
 
 # The batteries' volts by picture; the 9 V one alone writes no decimal separator.
 VOLTS = {name: 9 if k == 0 else 1.5 if k in (1, 11) else 4.5 if k == 2 else 1.2
@@ -628,6 +639,9 @@ VOLTS = {name: 9 if k == 0 else 1.5 if k in (1, 11) else 4.5 if k == 2 else 1.2
 # battery not reached in this many ticks (circling it, say) counts as a game in the way.
 AIM_DEG = 15
 CHASE_TICKS = 60
+# The tightest circle the snake runs, turning 30 degrees a tick: a battery inside it on the side
+# it turns to is only circled, so the snake runs straight on until the battery lies outside.
+TURN_RADIUS = STEP / (2 * math.sin(math.radians(15)))
 # A point sits on the baseline: a glyph of ink no higher than this above it.
 POINT_HEIGHT = 3
 
@@ -636,43 +650,76 @@ class InTheWay(Crashed):
     """The battery chased was not reached, or is worth no decimal separator."""
 
 
-def collect_a_decimal_battery(test, game, late_ticks):
-    """In a game just started at 300 ms a tick, steers the head by held arrows onto the battery
-    of its first frame until the voltage text changes. Returns the shots from before and after;
-    raises InTheWay when that battery is the 9 V one or is not reached."""
+def collect_a_decimal_battery(test, game):
+    """In a probed game just started at 300 ms a tick, steers the head by held arrows onto the
+    battery of its first frame until the game has collected it. Returns the shots from before
+    (showing "0 V") and after; raises InTheWay when that battery is the 9 V one, is not reached,
+    or another was collected first."""
+    shot = game.shot()
+    ahead = game.probe.latest()  # the frame the shot shows, or a later one
+    if ahead.over:
+        raise Crashed()
+    late = max(LATE_TICKS, round((ahead.head[0] - HEAD_START[0] - HEAD_HALF) / STEP))
+    # The snake circles while the field is read: on a busy machine reading it may take longer
+    # than the run into a wall.
+    game.key_down("Left")
+    held = "Left"
+    try:
+        field, _ = first_frame(test, game, shot, late)
+        found = [field.find(BATTERY_PICTURES, box) for box in clusters(field.unexplained(), reach=6)]
+        name, bx, by = next(f for f in found if f is not None and f[0] != ZONE)
+        if VOLTS[name] == int(VOLTS[name]):
+            raise InTheWay()
+        side = picture(name).width
+        held = None  # the chase takes the held key over
+        shots = chase(game, (bx + side / 2, by + side / 2), head_moves(game, 2), "Left")
+    finally:
+        if held:
+            game.key_up(held)
+    if abs(game.probe.latest().volts - VOLTS[name]) > 0.01:
+        raise InTheWay()  # the circling snake collected another battery first
+    return shots
+
+
+def chase(game, target, positions, held=None):
+    """Steers the probed game's head from its last two positions onto `target` by held arrow
+    keys, a tick at a time, until it collects a battery; returns screenshots from before ("0 V")
+    and after. Each turn is chosen from the newest place the game told of. held: the arrow already
+    held down, which the chase takes over."""
     first = game.shot()
-    field, _ = first_frame(test, game, first, late_ticks)
-    found = [field.find(BATTERY_PICTURES, box) for box in clusters(field.unexplained(), reach=6)]
-    name, bx, by = next(f for f in found if f is not None)
-    if VOLTS[name] == int(VOLTS[name]):
+    if game.probe.latest().volts:  # collected before the chase began: no "0 V" to read against
         raise InTheWay()
-    side = picture(name).width
-    target = (bx + side / 2, by + side / 2)
-    positions = head_moves(game, 2)
-    before = game.shot()
-    if game.region(before, *VOLTAGE_TEXT) != game.region(first, *VOLTAGE_TEXT):
-        # The field was read slowly and the snake ran over another battery meanwhile: the mark
-        # is read against "0 V", so this game cannot tell it.
-        raise InTheWay()
-    held = None
+    moves = probing.Moves(game.probe, Crashed)
     try:
         for _ in range(CHASE_TICKS):
             off = turn(direction(*positions[-2:]), direction(positions[-1], target))
             key = "Left" if off > AIM_DEG else "Right" if off < -AIM_DEG else None
+            if key and within_turn(positions[-2:], target, key == "Left"):
+                key = None
             if key != held:
                 if held:
                     game.key_up(held)
                 if key:
                     game.key_down(key)
                 held = key
-            positions += head_moves(game, 1, last=positions[-1])
-            shot = game.shot()
-            if game.region(shot, *VOLTAGE_TEXT) != game.region(before, *VOLTAGE_TEXT):
-                return before, shot
+            positions += moves.new(h.DEFAULT_WAIT_S)
+            if game.probe.latest().volts:
+                before = game.region(first, *VOLTAGE_TEXT)
+                return first, game.wait(lambda s: s if game.region(s, *VOLTAGE_TEXT) != before
+                                        else None, "the collected voltage shows")
     finally:
         if held:
             game.key_up(held)
     raise InTheWay()
+
+
+def within_turn(last_two, target, left):
+    """Whether target lies inside the circle the head, moving from last_two[0] to last_two[1],
+    would run on turning left (or right) every tick."""
+    (x, y), heading = last_two[1], math.radians(direction(*last_two))
+    side = heading + (math.pi / 2 if left else -math.pi / 2)
+    centre = (x + TURN_RADIUS * math.cos(side), y - TURN_RADIUS * math.sin(side))
+    return math.dist(centre, target) < TURN_RADIUS
 
 
 def decimal_mark(game, before, after):

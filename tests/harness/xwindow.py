@@ -508,6 +508,12 @@ class Game:
     def key(self, *names):
         self.display.xdotool("key", "--delay", 60, *names)
 
+    def key_down(self, name):
+        self.display.xdotool("keydown", name)
+
+    def key_up(self, name):
+        self.display.xdotool("keyup", name)
+
     def type(self, text):
         self.display.xdotool("type", "--delay", 60, text)
 

@@ -28,12 +28,20 @@ class FirefoxTest(f.FirefoxTestCase):
         p.key("Return")  # on the end entry
         b.h.wait_until(p.ended, "the page says the program has ended")
 
+    @b.probed
     def test_a_game_runs_into_the_wall_and_enter_leads_back_to_the_menu(self):
         p = self.page
         ui.wait_menu(p, "the menu is drawn")
+        shown = p.probe.count()
         ui.start_by_keys(p)
-        positions = ui.head_moves(p, 2)
-        self.assertGreater(positions[1][0], positions[0][0], f"not rightward: {positions}")
+        # The game's own word of every tick, however late the looks at the canvas come: the
+        # head runs right until the game ends.
+        told = b.h.wait_until(
+            lambda: (t := p.probe.since(shown, b.h.DEFAULT_WAIT_S))[-1].over and t, "the game ends")
+        heads = [frame.head for frame in told]
+        last = [here for here, then in zip(heads, heads[1:] + [None]) if here != then][-3:]
+        self.assertTrue(all(x0 < x1 and y0 == y1 for (x0, y0), (x1, y1) in zip(last, last[1:])),
+                        f"not rightward: {last}")
         p.wait(lambda s: ui.summary_shown(p, s), "the game ends with a summary", timeout=40)
         p.key("Return")
         ui.wait_menu(p, "Enter leads back to the menu")
@@ -74,7 +82,7 @@ def main():
     if len(sys.argv) < 2 or not os.path.isfile(os.path.join(sys.argv[1], "index.html")):
         print("usage: test_firefox.py <folder with the browser build>", file=sys.stderr)
         sys.exit(2)
-    f.Firefox.folder = os.path.abspath(sys.argv.pop(1))
+    b.use_folder(sys.argv.pop(1))
     process.main(f.missing(), b.TOTAL_TIMEOUT_S)
 
 

@@ -24,7 +24,7 @@ def collected_mark(test, page):
     for _ in range(CHASE_ATTEMPTS):
         ui.start_by_keys(page)
         try:
-            return ui.decimal_mark(page, *ui.collect_a_decimal_battery(test, page, ui.LATE_TICKS))
+            return ui.decimal_mark(page, *ui.collect_a_decimal_battery(test, page))
         except ui.Crashed:  # a random zone in the way, or the 9 V battery: a fresh game
             page.key("Escape")
             ui.wait_menu(page, "Escape leaves the game")
@@ -35,6 +35,7 @@ class Marks:
     """One browser language and the mark its voltage is written with."""
 
     language, mark = None, None
+    probed = True  # the chase follows the game's ticks
 
     def test_a_collected_voltage_is_written_with_the_languages_decimal_mark(self):
         self.assertEqual(collected_mark(self, self.page), self.mark)
@@ -63,7 +64,7 @@ def main():
     if len(sys.argv) < 2 or not os.path.isfile(os.path.join(sys.argv[1], "index.html")):
         print("usage: test_language.py <folder with the browser build>", file=sys.stderr)
         sys.exit(2)
-    b.Browser.folder = f.Firefox.folder = os.path.abspath(sys.argv.pop(1))
+    b.use_folder(sys.argv.pop(1))
     process.main(b.missing(), TIME_LIMIT_S)
 
 

@@ -47,7 +47,6 @@ class PageTest(b.PageTestCase):
 
     def wait_menu(self):
         return ui.wait_menu(self.page, "the menu is drawn")
-
     def test_page_is_titled_shows_the_icon_and_draws_the_menu(self):
         d = self.page.driver
         self.assertEqual(d.title, TITLE)
@@ -144,6 +143,7 @@ class PageTest(b.PageTestCase):
                 p.key(key)
                 ui.wait_highlight(p, lit, f"{key} moves the highlight")
 
+    @b.probed
     def test_the_corner_button_during_a_game_neither_pauses_it_nor_lets_go_of_a_held_key(self):
         # Full screen and back resizes the page, and the program redraws at the new scale; the
         # player never left, so the game goes on and a held Left keeps turning the snake.
@@ -207,28 +207,25 @@ class PageTest(b.PageTestCase):
                 ui.wait_highlight(p, lit, f"after {key}: entries {sorted(lit)} lit")
         self.assertEqual(p.driver.execute_script("return arrowKeys;"), [True] * len(steps))
 
+    @b.probed
     def test_game_moves_on_the_beat_turns_on_a_held_left_and_crashes_into_a_summary(self):
         p = self.page
         ui.choose_easiest(p)  # 300 ms a tick: every step can be looked at
-        p.driver.execute_script(FRAME_TIMES)
-        ui.start_by_keys(p)  # Enter, Enter
         for attempt in range(3):
+            ui.start_by_keys(p)  # Enter, Enter
             try:
                 self._steer_and_crash()
                 return
             except ui.Crashed:  # a random zone in the way: again in a fresh game
                 p.key("Escape")
                 self.wait_menu()
-                ui.start_by_keys(p)
         self.fail("the snake crashed early in three games")
 
     def _steer_and_crash(self):
         p = self.page
-        # Unwatched for a while (reading the canvas takes the page's time too), then the
-        # intervals between its frames: one tick each.
-        p.driver.execute_script("frameTimes.length = 0;")
-        times = h.wait_until(lambda: (t := p.driver.execute_script("return frameTimes;")) and
-                             len(t) >= BEAT_FRAMES and t, "the game draws its ticks")
+        # The intervals between the frames the game shows, unwatched (reading the canvas takes
+        # the page's time too): one tick each.
+        times = [f.at for f in ui.frames(p, BEAT_FRAMES)]
         gaps = [b - a for a, b in zip(times, times[1:])]
         self.assertGreaterEqual(len(gaps), 3, f"frames at {times}")
         # Ticks keep their beat: one late by a busy machine brings the next one sooner, so the
@@ -482,6 +479,7 @@ class PadTest(b.PageTestCase):
     UP, DOWN, LEFT, RIGHT = 12, 13, 14, 15
     LEFT_X, RIGHT_Y = 0, 3
     HOLD_READS = 3  # reads of the pad a press or release is held for, however long they take
+    probed = True  # the pad steers a running game
 
     def setUp(self):
         script = self.browser.cdp("Page.addScriptToEvaluateOnNewDocument",

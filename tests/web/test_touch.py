@@ -22,7 +22,7 @@ ONE_TURN_DEG = 30
 
 class PhoneTest(b.PageTestCase):
     def setUp(self):
-        self.page = b.Phone(self.browser)
+        self.page = b.Phone(self.browser, probed=b.wants_probe(self))
         self.page.open()
 
     def tearDown(self):
@@ -107,6 +107,7 @@ class PhoneTest(b.PageTestCase):
         self.assertIsNone(p.answer_field())
         self.assertEqual(p.region(shot, *DIFFICULTY_LINE), p.region(p.shot(), *DIFFICULTY_LINE))
 
+    @b.probed
     def test_a_game_is_started_by_taps_steered_by_a_held_finger_and_ended_by_taps(self):
         p = self.page
         ui.tap_difficulty(p, "1")  # 300 ms a tick: every step can be looked at
