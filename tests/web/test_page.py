@@ -349,7 +349,6 @@ class SoundTest(b.PageTestCase):
         pass  # each test loads the page itself, after preparing it
 
     def crash(self, prepare):
-        d = self.browser.driver
         script = self.browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": prepare})
         self.addCleanup(self.browser.cdp, "Page.removeScriptToEvaluateOnNewDocument",
                         {"identifier": script["identifier"]})

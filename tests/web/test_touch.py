@@ -4,7 +4,6 @@
 # keyboard.
 #   PYTHONPATH=tests /usr/bin/python3 tests/web/test_touch.py build-web/web   (or scripts/web test)
 import time
-import unittest
 
 from harness import browser as b
 from harness import ui
