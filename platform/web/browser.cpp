@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "platform/retained.h"
 
@@ -151,8 +152,8 @@ EM_JS(void, voltaris_beep, (), {
 
 // The prompt's text field at x, y, w × h of the program's logical pixels, and its closing: the
 // page lays a field of its own over it for the phone's keyboard.
-EM_JS(void, voltaris_prompt_opened, (int x, int y, int w, int h), {
-  if (Module.onPromptOpened) Module.onPromptOpened(x, y, w, h);
+EM_JS(void, voltaris_prompt_opened, (int x, int y, int w, int h, const char* question), {
+  if (Module.onPromptOpened) Module.onPromptOpened(x, y, w, h, UTF8ToString(question));
 });
 
 EM_JS(void, voltaris_prompt_closed, (), {
@@ -343,7 +344,10 @@ bool touchScreen() { return voltaris_touch_screen() != 0; }
 
 void programEnded() { voltaris_program_ended(); }
 
-void promptOpened(Rect field) { voltaris_prompt_opened(field.x, field.y, field.w, field.h); }
+void promptOpened(Rect field, std::string_view question) {
+  const std::string text(question);  // ends in the NUL the page's side reads to
+  voltaris_prompt_opened(field.x, field.y, field.w, field.h, text.c_str());
+}
 
 void promptClosed() { voltaris_prompt_closed(); }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -62,8 +63,9 @@ void programEnded();
 
 // The run time's prompt opened with its text field at field (logical pixels), and closed: on a
 // touch screen the page lays a real text field over it, so that the phone's keyboard opens, and
-// hands what is typed there on as typed characters, Backspace, Enter and Escape.
-void promptOpened(Rect field);
+// hands what is typed there on as typed characters, Backspace, Enter and Escape. The field is
+// named by the prompt's question, for a screen reader.
+void promptOpened(Rect field, std::string_view question);
 void promptClosed();
 
 }  // namespace platform::browser

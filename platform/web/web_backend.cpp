@@ -99,7 +99,9 @@ double WebBackend::cssPixelsPerPixel() const { return browser::cssPixelsPerPixel
 
 bool WebBackend::touchScreen() const { return browser::touchScreen(); }
 
-void WebBackend::promptOpened(const PromptShown& prompt) { browser::promptOpened(prompt.field); }
+void WebBackend::promptOpened(const PromptShown& prompt) {
+  browser::promptOpened(prompt.field, prompt.question);
+}
 
 void WebBackend::promptClosed() { browser::promptClosed(); }
 

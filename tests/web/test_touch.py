@@ -17,6 +17,8 @@ RIGHT_HALF = (650, 300)
 STRAIGHT_DEG = 8
 HELD_TURN_DEG = 15  # an observed step while held turns at least this (30 a tick)
 ONE_TURN_DEG = 30
+DIFFICULTY_QUESTION = ("Zadejte obtížnost hry. Napište číslo 1 pro Nejlehčí, 2 pro Lehkou, "
+                       "3 pro Normální a 4 pro Obtížnou.")
 
 
 class PhoneTest(b.PageTestCase):
@@ -91,6 +93,10 @@ class PhoneTest(b.PageTestCase):
         # the phone's own scale, the line is told by its change: from Normální (3), which "3"
         # would leave as it is and "13" (no choice) too, only "1" changes it.
         field = ui.tap_prompt(p, 20)
+        # A screen reader names the field by the prompt's question.
+        self.assertEqual(p.driver.execute_script(
+            "return document.getElementById('answer').getAttribute('aria-label');"),
+            DIFFICULTY_QUESTION)
         p.type_on_keyboard("13")
         p.keyboard_key("Backspace", 8)
         ui.tap_prompt_ok(p, field)
