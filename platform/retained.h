@@ -14,7 +14,8 @@
 //   drawings (then every pixel there comes out the same).
 // - The rectangles merged around the marked tiles are painted again from the background up, with
 //   every operation of the new drawing in its order, clipped to them (by the picture box, in the
-//   screen that holds its pixels): each pixel there gets exactly what a full redraw gives it. Outside them only the cancelled pictures differed in order, which OR forgives.
+//   screen that holds its pixels): each pixel there gets exactly what a full redraw gives it.
+//   Outside them only the cancelled pictures differed in order, which OR forgives.
 // - Where circles and changed texts alone would touch a third of the surface, or the marked tiles
 //   do, the whole surface is redrawn instead (clipping a thousand pictures to scattered tiles
 //   costs more). Either way the rectangles reported cover every repainted tile; merging them

@@ -184,10 +184,6 @@ TEST(ChangedRects, MergedTheyCoverEveryPieceAndNoMoreThanTheLimit) {
 
 // --- Settling against the plain way ---------------------------------------------------
 
-// Random drawings of ORed pictures, rings and fills: settling the surface from one to the next
-// gives the pixels of a full redraw, and every changed pixel lies in a reported rectangle. The
-// same on a surface drawn at a fractional scale, away from the screen's origin (pictures
-// resampled to two sizes, rings wider than a pixel, edges rounded both ways).
 // Brings surface, which shows before over the background, to show after, repainting only where
 // changedBetween says, as a picture box repaints the screen; returns those rectangles.
 std::vector<Rect> settleDrawing(Canvas& surface, const DrawList& before, const DrawList& after,
@@ -200,6 +196,10 @@ std::vector<Rect> settleDrawing(Canvas& surface, const DrawList& before, const D
   return changed;
 }
 
+// Random drawings of ORed pictures, rings and fills: settling the surface from one to the next
+// gives the pixels of a full redraw, and every changed pixel lies in a reported rectangle. The
+// same on a surface drawn at a fractional scale, away from the screen's origin (pictures
+// resampled to two sizes, rings wider than a pixel, edges rounded both ways).
 class SettleDrawing : public ::testing::TestWithParam<double> {};
 
 TEST_P(SettleDrawing, EqualsAFullRedrawAndReportsEveryChange) {
