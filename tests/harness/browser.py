@@ -153,6 +153,11 @@ class LocalBrowser:
     def _start(self):
         raise NotImplementedError
 
+    def page_url(self, probed=False):
+        """The page's address: the folder's, or with probed the probed page's."""
+        assert not probed or self.probed_url, "no probed page beside the folder (web-probed/)"
+        return self.probed_url if probed else self.url
+
     def serve(self, folder, port=0):
         """Serves folder (on the same port again, given the last one: the same origin)."""
         self.server, self.url = _serve(folder, port)
@@ -327,12 +332,9 @@ class Page(h.Game):
         return self.driver.execute_script("return document.activeElement.id;")
 
     def open(self):
+        self.driver.get(self.browser.page_url(self.probed) + self.address)
         if self.probed:
-            assert self.browser.probed_url, "no probed page beside the folder (web-probed/)"
-            self.driver.get(self.browser.probed_url + self.address)
             self.probe = probing.PageProbe(lambda e: self.driver.execute_script(f"return {e};"))
-        else:
-            self.driver.get(self.browser.url + self.address)
         self.canvas = self.driver.find_element("id", "canvas")
 
     def ended(self):

@@ -215,12 +215,10 @@ class FirefoxPage(h.Game):
 
     def open(self):
         self._seen = len(self.firefox.log())
+        # At scale 1, as Page.
+        self.firefox.navigate(self.firefox.page_url(self.probed) + b.Page.address)
         if self.probed:
-            assert self.firefox.probed_url, "no probed page beside the folder (web-probed/)"
-            self.firefox.navigate(self.firefox.probed_url + b.Page.address)
             self.probe = probing.PageProbe(self.firefox.evaluate)
-        else:
-            self.firefox.navigate(self.firefox.url + b.Page.address)  # at scale 1, as Page
 
     def canvas_rect(self):
         return self.firefox.evaluate(

@@ -47,6 +47,7 @@ class PageTest(b.PageTestCase):
 
     def wait_menu(self):
         return ui.wait_menu(self.page, "the menu is drawn")
+
     def test_page_is_titled_shows_the_icon_and_draws_the_menu(self):
         d = self.page.driver
         self.assertEqual(d.title, TITLE)
